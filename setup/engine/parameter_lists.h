@@ -1,13 +1,12 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
-
-#include "setup/engine/folded_text.h"
 
 namespace zev {
 
@@ -17,8 +16,9 @@ namespace zev {
 // reads on into the next one.
 //
 // Every line is indexed once when its list is added, so a look-up costs one hash instead of a
-// scan. The index keeps the first occurrence of each text, which is what the scan would find,
-// also when the text first appears as an ordinary parameter line. Lists never change once added.
+// scan. The index keeps the first occurrence of each text (letter case ignored), which is what
+// the scan would find, also when the text first appears as an ordinary parameter line. Lists
+// never change once added.
 class ParameterLists {
  public:
   struct Location {
@@ -29,8 +29,14 @@ class ParameterLists {
   ParameterLists() = default;
   ParameterLists(const ParameterLists& other);
   ParameterLists& operator=(const ParameterLists& other);
-  ParameterLists(ParameterLists&&) = default;
-  ParameterLists& operator=(ParameterLists&&) = default;
+  ParameterLists(ParameterLists&& other) noexcept
+      : lists_(std::move(other.lists_)), slots_(std::move(other.slots_)), used_(std::exchange(other.used_, 0)) {}
+  ParameterLists& operator=(ParameterLists&& other) noexcept {
+    lists_ = std::move(other.lists_);
+    slots_ = std::move(other.slots_);
+    used_ = std::exchange(other.used_, 0);
+    return *this;
+  }
 
   void Add(std::vector<std::string> lines);
   std::size_t Count() const { return lists_.size(); }
@@ -43,9 +49,23 @@ class ParameterLists {
   const std::string& Lookup(std::string_view identifier, int n) const;
 
  private:
-  // Owned through pointers so that the indexed lines never move.
+  // Open addressing with linear probing: one slot per distinct text, found by its hash and
+  // compared against the line it points at. No allocation per line.
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t list = kFree;
+    std::uint32_t line = 0;
+  };
+  static constexpr std::uint32_t kFree = 0xFFFFFFFF;
+
+  const std::string& LineAt(const Slot& slot) const { return (*lists_[slot.list])[slot.line]; }
+  const Slot* FindSlot(std::string_view text, std::uint64_t hash) const;
+  void Reserve(std::size_t entries);
+  void Insert(std::uint32_t list, std::uint32_t line);
+
   std::vector<std::unique_ptr<const std::vector<std::string>>> lists_;
-  std::unordered_map<std::string_view, Location, FoldedHash, FoldedEqual> index_;
+  std::vector<Slot> slots_;  // a power of two in size, at most half used
+  std::size_t used_ = 0;
 };
 
 }  // namespace zev
