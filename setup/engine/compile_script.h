@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "setup/engine/folded_text.h"
-#include "setup/engine/script_lists.h"
+#include "setup/core/folded_text.h"
+#include "setup/script/script_lists.h"
 #include "setup/engine/variable_manager.h"
 
 namespace zev {

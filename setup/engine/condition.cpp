@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "setup/engine/folded_text.h"
+#include "setup/core/folded_text.h"
 #include "setup/engine/variables.h"
 #include "setup/platform/text_util.h"
 

@@ -5,11 +5,11 @@
 
 #include "setup/engine/engine_session.h"
 #include "setup/engine/mathematics.h"
-#include "setup/engine/script_lists.h"
+#include "setup/script/script_lists.h"
 #include "setup/engine/script_runner.h"
 #include "setup/engine/variable_manager.h"
 #include "setup/platform/platform.h"
-#include "setup/startup/script_host.h"
+#include "setup/core/script_host.h"
 
 namespace zev {
 

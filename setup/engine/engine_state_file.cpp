@@ -1,7 +1,8 @@
 #include "setup/engine/engine_state_file.h"
+#include "setup/core/text_lines.h"
 
 #include "setup/engine/variables.h"
-#include "setup/startup/language_file.h"
+#include "setup/core/language_file.h"
 
 namespace zev {
 

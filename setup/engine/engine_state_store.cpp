@@ -1,10 +1,11 @@
 #include "setup/engine/engine_state_store.h"
+#include "setup/core/text_lines.h"
 
 #include "setup/engine/engine_state_file.h"
 #include "setup/platform/error.h"
 #include "setup/platform/file_text.h"
 #include "setup/platform/text_util.h"
-#include "setup/startup/language_file.h"
+#include "setup/core/language_file.h"
 
 namespace zev {
 

@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "setup/engine/engine_session.h"
-#include "setup/engine/script_lists.h"
+#include "setup/script/script_lists.h"
 #include "setup/engine/variables.h"
 #include "setup/platform/platform.h"
-#include "setup/startup/startup_state.h"
+#include "setup/core/process_state.h"
 
 namespace zev {
 

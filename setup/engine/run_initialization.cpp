@@ -1,11 +1,12 @@
 #include "setup/engine/run_initialization.h"
+#include "setup/core/text_lines.h"
 
 #include "setup/engine/engine_state_store.h"
 #include "setup/platform/error.h"
 #include "setup/platform/file_text.h"
 #include "setup/platform/installer.h"
 #include "setup/platform/text_util.h"
-#include "setup/startup/language_file.h"
+#include "setup/core/language_file.h"
 
 namespace zev {
 

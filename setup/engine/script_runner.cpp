@@ -6,7 +6,7 @@
 #include "setup/engine/expression.h"
 #include "setup/platform/error.h"
 #include "setup/platform/text_util.h"
-#include "setup/startup/wizard_caption.h"
+#include "setup/core/wizard_caption.h"
 
 namespace zev {
 

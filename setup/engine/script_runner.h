@@ -10,12 +10,12 @@
 #include "setup/engine/engine_session.h"
 #include "setup/engine/mathematics.h"
 #include "setup/engine/run_services.h"
-#include "setup/engine/script_lists.h"
+#include "setup/script/script_lists.h"
 #include "setup/engine/variables.h"
 #include "setup/platform/platform.h"
-#include "setup/startup/engine_messages.h"
-#include "setup/startup/setup_log.h"
-#include "setup/startup/startup_state.h"
+#include "setup/core/engine_messages.h"
+#include "setup/core/setup_log.h"
+#include "setup/core/process_state.h"
 
 namespace zev {
 

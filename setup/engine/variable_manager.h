@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "setup/engine/folded_text.h"
+#include "setup/core/folded_text.h"
 
 namespace zev {
 

@@ -4,12 +4,12 @@
 
 #include "setup/platform/error.h"
 #include "setup/media/archive_adapter.h"
-#include "setup/startup/command_line.h"
-#include "setup/startup/language_file.h"
+#include "setup/core/command_line.h"
+#include "setup/core/language_file.h"
 #include "setup/startup/payload.h"
 #include "setup/startup/support_folder.h"
 #include "setup/platform/text_util.h"
-#include "setup/startup/wizard_caption.h"
+#include "setup/core/wizard_caption.h"
 
 namespace zev {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "setup/platform/platform.h"
-#include "setup/startup/engine_messages.h"
-#include "setup/startup/script_host.h"
-#include "setup/startup/setup_log.h"
-#include "setup/startup/startup_state.h"
+#include "setup/core/engine_messages.h"
+#include "setup/core/script_host.h"
+#include "setup/core/setup_log.h"
+#include "setup/core/process_state.h"
 
 namespace zev {
 

@@ -6,10 +6,11 @@
 #include <chrono>
 #include <string>
 
-#include "script_text.h"
+#include "support/script_text.h"
+#include "setup/core/text_lines.h"
 #include "setup/engine/script_runner.h"
 #include "setup/platform/sim/sim_machine.h"
-#include "setup/startup/language_file.h"
+#include "setup/core/language_file.h"
 #include "support/temp_folder.h"
 
 namespace {

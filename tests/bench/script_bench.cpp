@@ -10,11 +10,12 @@
 #include <map>
 #include <string>
 
+#include "setup/core/text_lines.h"
 #include "setup/engine/compile_script.h"
 #include "setup/engine/expression.h"
-#include "setup/engine/script_lists.h"
+#include "setup/script/script_lists.h"
 #include "setup/platform/error.h"
-#include "setup/startup/language_file.h"
+#include "setup/core/language_file.h"
 #include "support/memory_file_system.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "setup/startup/command_line.h"
+#include "setup/core/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

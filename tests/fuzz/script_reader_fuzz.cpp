@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "setup/engine/compile_script.h"
-#include "setup/engine/script_lists.h"
+#include "setup/script/script_lists.h"
 #include "setup/platform/error.h"
 #include "setup/platform/text_util.h"
 #include "support/memory_file_system.h"

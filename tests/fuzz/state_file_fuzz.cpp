@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "setup/core/text_lines.h"
 #include "setup/engine/component_table.h"
 #include "setup/engine/engine_state_file.h"
 #include "setup/platform/error.h"
-#include "setup/startup/language_file.h"
+#include "setup/core/language_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "script_text.h"
+#include "support/script_text.h"
 #include "setup/commands/catalogue.h"
 #include "setup/engine/engine_script_host.h"
 #include "setup/platform/sim/sim_machine.h"

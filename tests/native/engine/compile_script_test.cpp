@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "setup/platform/error.h"
-#include "test_script.h"
+#include "support/test_script.h"
 
 namespace zev {
 namespace {

@@ -1,13 +1,14 @@
+#include "setup/core/text_lines.h"
 #include "setup/engine/engine_script_host.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "script_text.h"
+#include "support/script_text.h"
 #include "setup/platform/error.h"
 #include "setup/platform/sim/sim_machine.h"
-#include "setup/startup/language_file.h"
+#include "setup/core/language_file.h"
 #include "support/temp_folder.h"
 
 namespace zev {

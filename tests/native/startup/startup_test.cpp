@@ -1,3 +1,4 @@
+#include "setup/core/text_lines.h"
 #include "setup/startup/startup.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include "setup/platform/error.h"
 #include "setup/platform/sim/sim_machine.h"
 #include "setup/platform/text_util.h"
-#include "setup/startup/language_file.h"
+#include "setup/core/language_file.h"
 #include "support/pe_image.h"
 #include "support/temp_folder.h"
 #include "zip_writer.h"
@@ -383,7 +384,7 @@ TEST_F(StartupTest, WindowPlacement) {
                             machine.files.ReadText(std::string(R"(C:\Setup\)") + file));
     if (c.bitmap) fresh.files.WriteText(R"(C:\Setup\setup.bmp)", *c.bitmap);
     fresh.ui.screen = c.screen;
-    AbsentScriptEngine none;
+    RecordingScript none(fresh);
     Startup startup(fresh.platform, none);
     EXPECT_EQ(startup.Run(), 0);
     ASSERT_EQ(fresh.ui.startupWindows.size(), 1u);

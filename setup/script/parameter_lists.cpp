@@ -1,6 +1,6 @@
-#include "setup/engine/parameter_lists.h"
+#include "setup/script/parameter_lists.h"
 
-#include "setup/engine/folded_text.h"
+#include "setup/core/folded_text.h"
 #include "setup/platform/error.h"
 
 namespace zev {

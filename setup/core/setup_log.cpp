@@ -1,4 +1,4 @@
-#include "setup/startup/setup_log.h"
+#include "setup/core/setup_log.h"
 
 #include "setup/platform/text_util.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/engine/script_lists.h"
+#include "setup/script/script_lists.h"
 #include "setup/platform/error.h"
 
 namespace zev {

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "setup/engine/script_lists.h"
+#include "setup/script/script_lists.h"
 #include "setup/platform/error.h"
 #include "setup/platform/sim/sim_file_system.h"
-#include "test_script.h"
+#include "support/test_script.h"
 #include "support/temp_folder.h"
 
 namespace zev {
@@ -243,8 +243,7 @@ TEST_F(ScriptReaderTest, MissingFileThrows) {
 }
 
 TEST_F(ScriptReaderTest, ReadsTheSampleScript) {
-  std::string source = __FILE__;
-  source.erase(source.rfind("tests/native/engine/"));
+  std::string source = ZEV_SOURCE_DIR "/";
   std::FILE* sample = std::fopen((source + "package/sample/setup.script").c_str(), "rb");
   ASSERT_NE(sample, nullptr);
   std::string text;

@@ -1,4 +1,4 @@
-#include "setup/startup/wizard_caption.h"
+#include "setup/core/wizard_caption.h"
 
 namespace zev {
 

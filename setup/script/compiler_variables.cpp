@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "setup/engine/folded_text.h"
-#include "setup/engine/script_lists.h"
+#include "setup/core/folded_text.h"
+#include "setup/script/script_lists.h"
 #include "setup/platform/error.h"
 
 namespace zev {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/startup/command_line.h"
+#include "setup/core/command_line.h"
 
 namespace zev {
 

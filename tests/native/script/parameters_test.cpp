@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "setup/engine/folded_text.h"
-#include "setup/engine/parameter_lists.h"
-#include "setup/engine/script_lists.h"
+#include "setup/core/folded_text.h"
+#include "setup/script/parameter_lists.h"
+#include "setup/script/script_lists.h"
 #include "setup/platform/text_util.h"
-#include "test_script.h"
+#include "support/test_script.h"
 
 namespace zev {
 namespace {

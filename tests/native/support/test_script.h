@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/engine/script_lists.h"
+#include "setup/script/script_lists.h"
 
 namespace zev::testing {
 

@@ -1,4 +1,4 @@
-#include "setup/startup/language_file.h"
+#include "setup/core/language_file.h"
 
 #include <gtest/gtest.h>
 

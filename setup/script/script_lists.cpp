@@ -1,4 +1,4 @@
-#include "setup/engine/script_lists.h"
+#include "setup/script/script_lists.h"
 
 #include "setup/platform/error.h"
 

@@ -1,4 +1,5 @@
-#include "setup/startup/language_file.h"
+#include "setup/core/language_file.h"
+#include "setup/core/text_lines.h"
 
 #include <utility>
 
@@ -46,20 +47,6 @@ int LanguageIdFromName(std::string_view name) {
   for (const auto& [id, tableName] : kLanguages)
     if (EqualsIgnoreCase(name, tableName)) return id;
   return 1033;
-}
-
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::size_t stop = end;
-    if (stop > start && text[stop - 1] == '\r') --stop;
-    lines.emplace_back(text.substr(start, stop - start));
-    start = end + 1;
-  }
-  return lines;
 }
 
 void LoadLanguageFile(platform::FileSystem& files, platform::SystemInfo& system,

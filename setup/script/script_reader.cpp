@@ -1,7 +1,8 @@
 #include <charconv>
 
-#include "setup/engine/script_lists.h"
-#include "setup/startup/language_file.h"
+#include "setup/core/text_lines.h"
+#include "setup/script/script_lists.h"
+#include "setup/core/language_file.h"
 
 namespace zev {
 

@@ -5,7 +5,7 @@
 
 #include "setup/platform/file_system.h"
 #include "setup/platform/system_info.h"
-#include "setup/startup/engine_messages.h"
+#include "setup/core/engine_messages.h"
 
 namespace zev {
 
@@ -15,9 +15,6 @@ namespace zev {
 std::string LanguageName(int languageId, platform::SystemInfo& system);
 // The identifier for a language name, ignoring case; 1033 for an unknown name.
 int LanguageIdFromName(std::string_view name);
-
-// Splits text into lines ended by CR LF or a bare LF.
-std::vector<std::string> SplitLines(std::string_view text);
 
 // Reads a language file: the default block, then pairs of a language name line and a block.
 // Blocks are applied in order until the one named for the user's language; a missing or

@@ -1,4 +1,4 @@
-#include "setup/startup/engine_messages.h"
+#include "setup/core/engine_messages.h"
 
 namespace zev {
 

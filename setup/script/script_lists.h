@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "setup/engine/folded_text.h"
-#include "setup/engine/parameter_lists.h"
+#include "setup/core/folded_text.h"
+#include "setup/script/parameter_lists.h"
 #include "setup/platform/file_system.h"
 
 namespace zev {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "setup/startup/engine_messages.h"
-#include "setup/startup/setup_log.h"
-#include "setup/startup/startup_state.h"
+#include "setup/core/engine_messages.h"
+#include "setup/core/setup_log.h"
+#include "setup/core/process_state.h"
 
 namespace zev {
 
@@ -30,18 +30,6 @@ class ScriptHost {
   // Runs the script to its end; the script's exit code goes into state.exitCode.
   virtual void RunScript(StartupState& state, SetupLog& log, const EngineMessages& messages) = 0;
   virtual void FreeScriptLists() = 0;
-};
-
-// Stands in while the script engine is not part of the build: the script file is read by no
-// one, there are no dialogs and no command runs. Start-up and its clean-up still run for real.
-class AbsentScriptEngine : public ScriptHost {
- public:
-  void ReadScriptLists(const std::string&) override {}
-  std::vector<DialogCommand> DialogCommands() override { return {}; }
-  void InitDialogPool(const std::string&) override {}
-  void LoadDialog(const std::string&, const std::string&) override {}
-  void RunScript(StartupState&, SetupLog&, const EngineMessages&) override {}
-  void FreeScriptLists() override {}
 };
 
 }  // namespace zev
