@@ -4,27 +4,30 @@ namespace zev {
 
 namespace {
 
-void IsMsiSetupInstalled(ScriptRunner& run, platform::Installer& installer) {
-  int state = installer.QueryProductState(PathParameter(run, 1));
+void IsMsiSetupInstalled(Command& command) {
+  int state = command.Context().Installer().QueryProductState(command.Path(1));
   // Advertised or absent products do not count as installed.
-  StoreResult(run, 2, BoolText(state == platform::install_state::kDefault), "MsiQueryProductState");
+  command.Store(2, BoolText(state == platform::install_state::kDefault), "MsiQueryProductState");
 }
 
-void Set64BitMode(ScriptRunner& run, PlatformMode& mode) {
+void Set64BitMode(Command& command) {
+  PlatformMode& mode = command.Context().session.mode;
   // Later parameters win; none true keeps the current target.
-  if (BoolParameter(run, 1)) mode.SetTargetPlatform(kTargetWin32);
-  if (BoolParameter(run, 2)) mode.SetTargetPlatform(kTargetIa64);
-  if (BoolParameter(run, 3)) mode.SetTargetPlatform(kTargetX64);
+  if (command.Bool(1)) mode.SetTargetPlatform(kTargetWin32);
+  if (command.Bool(2)) mode.SetTargetPlatform(kTargetIa64);
+  if (command.Bool(3)) mode.SetTargetPlatform(kTargetX64);
+}
+
+const std::vector<CommandSpec>& Table() {
+  static const std::vector<CommandSpec> table = {
+      {"Is MSI Setup Installed", IsMsiSetupInstalled},
+      {"Set 64 Bit Mode", Set64BitMode},
+  };
+  return table;
 }
 
 }  // namespace
 
-void RegisterInstallerCommands(ScriptRunner& runner, CommandEnvironment& environment) {
-  RegisterCommand(runner, environment, "Is MSI Setup Installed", [&environment](ScriptRunner& run) {
-    IsMsiSetupInstalled(run, environment.platform.installer);
-  });
-  RegisterCommand(runner, environment, "Set 64 Bit Mode",
-                  [&environment](ScriptRunner& run) { Set64BitMode(run, environment.mode); });
-}
+std::span<const CommandSpec> InstallerCommands() { return Table(); }
 
 }  // namespace zev

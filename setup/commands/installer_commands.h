@@ -1,9 +1,11 @@
 #pragma once
-#include "setup/commands/command_context.h"
+#include <span>
+
+#include "setup/engine/command.h"
 
 namespace zev {
 
-// "Is MSI Setup Installed" and "Set 64 Bit Mode".
-void RegisterInstallerCommands(ScriptRunner& runner, CommandEnvironment& environment);
+// The installer commands built so far: "Is MSI Setup Installed" and "Set 64 Bit Mode".
+std::span<const CommandSpec> InstallerCommands();
 
 }  // namespace zev

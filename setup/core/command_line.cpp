@@ -50,10 +50,12 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
 
 std::string ArgumentText(std::string_view commandLine) {
   if (!commandLine.empty() && commandLine[0] == '"') {
-    // Drop the quoted program path and the one character after its closing quote.
+    // Drop the opening quote, then everything up to the next quote and one character more.
+    // Without a closing quote that "everything" is nothing, so only one more character goes:
+    // the text is the program path without its first two characters, as the setup always
+    // gave it.
     auto closing = commandLine.find('"', 1);
-    if (closing == std::string_view::npos) return {};
-    auto start = closing + 2;
+    auto start = closing == std::string_view::npos ? 2 : closing + 2;
     return start >= commandLine.size() ? std::string() : std::string(commandLine.substr(start));
   }
   auto blank = commandLine.find(' ');

@@ -3,9 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "setup/core/engine_messages.h"
-#include "setup/core/setup_log.h"
-#include "setup/core/process_state.h"
 
 namespace zev {
 
@@ -27,8 +24,8 @@ class ScriptHost {
   virtual std::vector<DialogCommand> DialogCommands() = 0;
   virtual void InitDialogPool(const std::string& supportDir) = 0;
   virtual void LoadDialog(const std::string& dialogFile, const std::string& key) = 0;
-  // Runs the script to its end; the script's exit code goes into state.exitCode.
-  virtual void RunScript(StartupState& state, SetupLog& log, const EngineMessages& messages) = 0;
+  // Runs the script to its end; the script's exit code goes into the process state.
+  virtual void RunScript() = 0;
   virtual void FreeScriptLists() = 0;
 };
 

@@ -5,11 +5,14 @@
 namespace zev {
 
 SetupLog::SetupLog(platform::FileSystem& files, platform::SystemInfo& system)
-    : files_(files), system_(system), ntFamily_(system.Version().ntFamily) {}
+    : files_(files), system_(system) {}
 
 void SetupLog::SetPath(std::string path) { path_ = std::move(path); }
 
 std::string SetupLog::Encode(std::string_view line) const {
+  // Asked at the first line, not when the log is made: the process state and its log exist
+  // before anything has looked at the system.
+  std::call_once(familyKnown_, [this] { ntFamily_ = system_.Version().ntFamily; });
   if (!ntFamily_) return std::string(line) + "\r\n";
   std::u16string wide = system_.AnsiToUtf16(line);
   wide += u"\r\n";

@@ -32,7 +32,8 @@ class SetupLog {
   platform::FileSystem& files_;
   platform::SystemInfo& system_;
   std::string path_;
-  bool ntFamily_;
+  mutable std::once_flag familyKnown_;
+  mutable bool ntFamily_ = true;
   mutable std::mutex mutex_;
   bool started_ = false;
 };

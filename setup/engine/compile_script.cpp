@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "setup/engine/catalogue.h"
 #include "setup/engine/variables.h"
 #include "setup/platform/text_util.h"
 
@@ -23,39 +24,6 @@ constexpr std::string_view kPredefinedNames[] = {
     "MODIFY", "REPAIR", "REMOVE", "DATADIR", "PRODUCTCODE", "REVISIONCODE", "ROOTDIR",
     "MAINTENANCE", "NEWLINE", "NEEDSUPGRADE", "TITLE", "COMPANY", "TEMPDIR", "SUPPORTDIR",
     "MSIFILE", "LANGUAGE"};
-
-constexpr std::string_view kInstallationChanging[] = {
-    "Delete Files", "Copy/Move Local Files", "Create Folder", "Create Shortcut",
-    "Advertised Shortcut", "Edit INI File", "Install Files", "Install Assembly",
-    "Set Environment", "Install Service", "Install ODBC Driver", "Create ODBC DSN",
-    "Control Service", "Write Registry", "Create File Type", "Advertised File Type"};
-
-// The parameters whose text (upper-cased) each command declares as a variable. An empty text
-// declares nothing, which covers the "when not empty" cases.
-const std::unordered_map<std::string_view, std::vector<int>>& Declarations() {
-  static const std::unordered_map<std::string_view, std::vector<int>> table = [] {
-    std::unordered_map<std::string_view, std::vector<int>> t;
-    for (auto name : {"Get Folder Location", "Get INI File Settings", "Check File Version",
-                      "Get System Settings", "Get OS or SP Level", "Read Registry",
-                      "Check Registry", "Does File/Folder Exist", "Localization Variable",
-                      "Get Temporary File", "Get IIS Property", "Get IIS Site List",
-                      "Check Disk Space", "Apply Patch", "IIS Anonymous User"})
-      t[name] = {1};
-    for (auto name : {"Run Light Mode Setup", "Get File Version", "Get Environment",
-                      "Get IIS Site Index", "Is MSI Setup Installed", "Display Dialog",
-                      "Check Process", "Apply Changes", "Get Component State",
-                      "Get Component Space"})
-      t[name] = {2};
-    for (auto name : {"Extract 7Zip Archive", "Check Service", "Register Library"}) t[name] = {3};
-    for (auto name : {"Mathematics", "Find All Files", "Run Program"}) t[name] = {4};
-    t["MessageBox"] = {5};
-    t["Run Program As"] = {8};
-    t["Read from Text File"] = {2, 3};
-    t["Parse String"] = {3, 4};
-    return t;
-  }();
-  return table;
-}
 
 struct Failure {
   int index;
@@ -212,10 +180,8 @@ class CompilePass {
       return;
     }
     if (name == "Evaluate Expression") return;  // declared before its check
-    const auto& table = Declarations();
-    auto found = table.find(name);
-    if (found == table.end()) return;
-    for (int parameter : found->second) Declare(i, parameter);
+    if (const CatalogueEntry* entry = FindInCatalogue(name))
+      for (int parameter : entry->results) Declare(i, parameter);
   }
 
   // A "Wizard Loop" holds only dialogs up to its "End"; comments may stay in between.
@@ -257,19 +223,19 @@ CompileResult CompileScript(const ScriptLists& script, CompileSymbols& symbols,
   return result;
 }
 
-std::vector<std::string> BuildLabelTable(const ScriptLists& script) {
-  std::vector<std::string> table;
+LabelTable BuildLabelTable(const ScriptLists& script) {
+  LabelTable table;
   for (std::size_t i = 0; i < script.CommandCount(); ++i) {
-    if (script.CommandNames[i] != "Label") continue;
-    table.push_back(ToUpperAscii(script.GetParameter(i, 1)));
-    table.push_back(std::to_string(i));
+    // A later label of the same name does not replace the first (only a script that skipped
+    // the compile pass can have one).
+    if (script.CommandNames[i] == "Label") table.emplace(ToUpperAscii(script.GetParameter(i, 1)), i);
   }
   return table;
 }
 
 bool ChangesInstallation(std::string_view commandName) {
-  return std::find(std::begin(kInstallationChanging), std::end(kInstallationChanging),
-                   commandName) != std::end(kInstallationChanging);
+  const CatalogueEntry* entry = FindInCatalogue(commandName);
+  return entry && entry->changesInstallation;
 }
 
 SetVariableTarget SplitPersistenceMarker(std::string_view parameter) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -80,9 +81,9 @@ struct CompileResult {
 CompileResult CompileScript(const ScriptLists& script, CompileSymbols& symbols,
                             const ExpressionCheck& expressionPassesCheck);
 
-// The runner's LabelTable: for every "Label" command in order, its parameter 1 upper-cased and
-// its index as decimal text.
-std::vector<std::string> BuildLabelTable(const ScriptLists& script);
+// The runner's LabelTable: every "Label" command's parameter 1, upper-cased, to its index.
+using LabelTable = std::unordered_map<std::string, std::size_t>;
+LabelTable BuildLabelTable(const ScriptLists& script);
 
 // One of the commands that change the installation ("Install Files", "Write Registry" ...):
 // marked kMarkNotRun by the compile pass when enabled.

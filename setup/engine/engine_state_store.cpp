@@ -65,9 +65,9 @@ void EngineStateStore::LoadProperties(const std::string& statePath) {
 }
 
 std::string EngineStateStore::CacheFolderName() {
-  if (!context_.session.installedCacheFolder.empty() || context_.script.mediaMode != 3)
+  if (!context_.session.installedCacheFolder.empty() || context_.Script().mediaMode != 3)
     return EngineCacheLocations::FolderName(context_.variables.GetVariable("REVISIONCODE"),
-                                            context_.script.mediaMode,
+                                            context_.Script().mediaMode,
                                             context_.session.installedCacheFolder);
   bool machine = context_.PerMachine() || !context_.NtFamily();
   std::string uninstaller = context_.RegisteredUninstaller(

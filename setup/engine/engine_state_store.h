@@ -2,7 +2,7 @@
 #include <string>
 
 #include "setup/engine/engine_cache.h"
-#include "setup/engine/run_context.h"
+#include "setup/engine/engine_context.h"
 
 namespace zev {
 
@@ -10,7 +10,7 @@ namespace zev {
 // into the engine cache.
 class EngineStateStore {
  public:
-  explicit EngineStateStore(RunContext context) : context_(context), locations_(context.platform) {}
+  explicit EngineStateStore(EngineContext& context) : context_(context), locations_(context.platform) {}
 
   // BaseName + ".dat" in the folder of that name under the cache root that holds it: the
   // per-user root when a per-user state file exists there, else the per-machine root.
@@ -36,7 +36,7 @@ class EngineStateStore {
   void WriteWhole(const std::string& path);
   void Rewrite(const std::string& path);
 
-  RunContext context_;
+  EngineContext& context_;
   EngineCacheLocations locations_;
 };
 

@@ -11,56 +11,73 @@ namespace zev {
 
 namespace {
 
-void RunCondition(ScriptRunner& run) {
-  std::string left = run.Translated(1, 1);
-  std::string right = run.Translated(3, 2);
-  ConditionParameters parameters{left, run.Parameter(2), right, run.Parameter(4)};
-  if (!EvaluateCondition(run.Vars(), parameters)) run.SkipFalseBranch();
+void RunCondition(Command& command) {
+  std::string left = command.TranslatedRaw(1, 1);
+  std::string right = command.TranslatedRaw(3, 2);
+  ConditionParameters parameters{left, command.Raw(2), right, command.Raw(4)};
+  if (!EvaluateCondition(command.Vars(), parameters)) command.Flow().SkipFalseBranch();
 }
 
-void SetVariableCommand(ScriptRunner& run) {
-  Variables& variables = run.Vars();
-  std::string value = variables.Expand(run.Parameter(2));
-  if (!variables.GetVariable("LANGUAGE").empty())
-    value = variables.Expand(run.Services().Translate(value, run.Parameter(0), 1));
+void ElseIf(Command& command) {
+  if (command.Flow().TakeElseIfFromScan())
+    RunCondition(command);
+  else
+    command.Flow().SkipToEnd();
+}
 
-  SetVariableTarget target = SplitPersistenceMarker(run.Parameter(1));
+void SetVariable(Command& command) {
+  Variables& variables = command.Vars();
+  std::string value = variables.Expand(command.Raw(2));
+  if (!variables.GetVariable("LANGUAGE").empty())
+    value = variables.Expand(command.Context().Language().Translate(value, command.Raw(0), 1));
+
+  SetVariableTarget target = SplitPersistenceMarker(command.Raw(1));
   std::string name = VariableNameOf(target.name);
   if (!name.empty() && !variables.Store().Exists(name)) variables.Store().Set(ToUpperAscii(name), "");
   variables.AssignVariable(name, value, "Set Variable Action");
-  if (target.persistent && !name.empty()) run.AddPersistentVariable(name);
+  if (target.persistent && !name.empty()) command.Context().session.AddPersistentVariable(name);
   if (EqualsIgnoreCase(name, "PROGRESS") || EqualsIgnoreCase(name, "PROGRESSTEXT"))
-    run.UpdateProgressDisplay();
+    command.Flow().UpdateProgressDisplay();
+}
+
+void TerminateWithExitCode(Command& command) {
+  auto code = TextToInt32(command.Text(1));
+  command.Context().process.exitCode = code ? *code : 0;
+  command.Flow().EndLoop();
+}
+
+void Nothing(Command&) {}
+
+const std::vector<CommandSpec>& Table() {
+  static const std::vector<CommandSpec> table = {
+      {"If", RunCondition},
+      {"Else If", ElseIf},
+      {"Else", [](Command& c) { c.Flow().SkipToEnd(); }},
+      {"End", [](Command& c) { c.Flow().EndBlock(); }},
+      {"Wizard Loop", [](Command& c) { c.Flow().StartWizard(); }},
+      // The label name is taken as written, never expanded.
+      {"GoTo Label", [](Command& c) { c.Flow().JumpToLabel(c.Raw(1)); }},
+      {"Set Variable", SetVariable},
+      {"Evaluate Expression",
+       [](Command& c) { RunEvaluateExpression(c.Vars(), c.Raw(1), c.Raw(2)); }},
+      {"Mathematics",
+       [](Command& c) {
+         RunMathematics(c.Vars(), c.Context().random, c.Raw(1), c.Raw(2), c.Raw(3), c.Raw(4));
+       }},
+      {"Terminate Install", [](Command& c) { c.Flow().EndLoop(); }},
+      {"Terminate with Exit Code", TerminateWithExitCode},
+      // Names that only structure the script.
+      {"Label", Nothing},
+      {"Comment", Nothing},
+      {"Ignore", Nothing},
+      {"Code Folding Region", Nothing},
+      {"Compiler Variable End", Nothing},
+  };
+  return table;
 }
 
 }  // namespace
 
-void RegisterFlowCommands(ScriptRunner& runner) {
-  runner.Register("If", RunCondition);
-  runner.Register("Else If", [](ScriptRunner& run) {
-    if (run.TakeElseIfFromScan())
-      RunCondition(run);
-    else
-      run.SkipToEnd();
-  });
-  runner.Register("Else", [](ScriptRunner& run) { run.SkipToEnd(); });
-  runner.Register("End", [](ScriptRunner& run) { run.EndBlock(); });
-  runner.Register("Wizard Loop", [](ScriptRunner& run) { run.StartWizard(); });
-  runner.Register("GoTo Label", [](ScriptRunner& run) { run.JumpToLabel(run.Parameter(1)); });
-  runner.Register("Set Variable", SetVariableCommand);
-  runner.Register("Evaluate Expression", [](ScriptRunner& run) {
-    RunEvaluateExpression(run.Vars(), run.Parameter(1), run.Parameter(2));
-  });
-  runner.Register("Mathematics", [](ScriptRunner& run) {
-    RunMathematics(run.Vars(), run.Random(), run.Parameter(1), run.Parameter(2), run.Parameter(3),
-                   run.Parameter(4));
-  });
-  runner.Register("Terminate Install", [](ScriptRunner& run) { run.EndLoop(); });
-  runner.Register("Terminate with Exit Code", [](ScriptRunner& run) {
-    auto code = TextToInt32(run.Vars().Expand(run.Parameter(1)));
-    run.SetExitCode(code ? *code : 0);
-    run.EndLoop();
-  });
-}
+std::span<const CommandSpec> FlowCommands() { return Table(); }
 
 }  // namespace zev

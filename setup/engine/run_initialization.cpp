@@ -30,7 +30,7 @@ std::optional<std::string> ReadText(platform::Registry& registry, RegistryRoot r
 
 }  // namespace
 
-RunInitialization::RunInitialization(RunContext context)
+RunInitialization::RunInitialization(EngineContext& context)
     : context_(context), locations_(context.platform) {}
 
 void RunInitialization::Set(std::string_view name, std::string_view value, std::string_view origin) {
@@ -47,15 +47,15 @@ std::string RunInitialization::DefaultTarget() {
 
 void RunInitialization::PreInitialize() {
   Set("TARGETDIR", "", kOriginPreInitialization);
-  Set("STARTMENU", context_.script.productTitle, kOriginPreInitialization);
+  Set("STARTMENU", context_.Script().productTitle, kOriginPreInitialization);
   Set("ALLUSERS", DefaultAllUsers(), kOriginPreInitialization);
 }
 
 void RunInitialization::ReadInstanceFile() {
-  productCode_ = context_.script.productCode;
-  revisionCode_ = context_.script.revisionCode;
-  title_ = context_.script.productTitle;
-  const std::string path = context_.state.exeDir + kInstanceFile;
+  productCode_ = context_.Script().productCode;
+  revisionCode_ = context_.Script().revisionCode;
+  title_ = context_.Script().productTitle;
+  const std::string path = context_.process.exeDir + kInstanceFile;
   hasInstanceFile_ = context_.platform.files.FileExists(path);
   if (!hasInstanceFile_) return;
   std::vector<std::string> lines;
@@ -87,17 +87,17 @@ void RunInitialization::Bootstrap() {
   const std::string defaultTarget = DefaultTarget();
   RefreshEngineCache();
 
-  if (context_.script.mediaMode == 2)
+  if (context_.Script().mediaMode == 2)
     Set("DATADIR", locations_.Root(context_.PerMachine()) + revisionCode_ + "\\", kOriginBootstrap);
   else
-    Set("DATADIR", context_.state.exeDir + "data\\", kOriginBootstrap);
+    Set("DATADIR", context_.process.exeDir + "data\\", kOriginBootstrap);
 
   bool needsUpgrade = false, maintenance = false;
   DetectInstalledProduct(needsUpgrade, maintenance);
   Set("NEEDSUPGRADE", BoolText(needsUpgrade), kOriginBootstrap);
   Set("MAINTENANCE", BoolText(maintenance), kOriginBootstrap);
   const bool loadOldData =
-      needsUpgrade && ExpandCompilerVariables(context_.script.CompilerVariables, "#LOADOLDDATA#") == "TRUE";
+      needsUpgrade && ExpandCompilerVariables(context_.Script().CompilerVariables, "#LOADOLDDATA#") == "TRUE";
 
   EngineSession& session = context_.session;
   EngineStateStore store(context_);
@@ -111,7 +111,7 @@ void RunInitialization::Bootstrap() {
     }
     store.LoadProperties(statePath);
   } else {
-    session.components.Reset(context_.script.ComponentSizes);
+    session.components.Reset(context_.Script().ComponentSizes);
     session.components.Define(std::string(kPredefinedComponent), true, "");
     session.runProperties.clear();
     Set("TARGETDIR", defaultTarget, kOriginBootstrap);
@@ -169,9 +169,9 @@ void RunInitialization::InitializeRun(const std::string& databasePath) {
 }
 
 void RunInitialization::SetInitializationVariables(const std::string& databasePath) {
-  const StartupState& state = context_.state;
-  const CommandLineSettings& commandLine = state.commandLine;
-  const ProductInformation& product = context_.script.productInformation;
+  const ProcessState& state = context_.process;
+  const CommandLineSettings& commandLine = state.CommandLine();
+  const ProductInformation& product = context_.Script().productInformation;
   platform::SystemInfo& system = context_.platform.system;
   const std::string exePath = system.ExecutablePath();
 
@@ -205,7 +205,7 @@ void RunInitialization::SetInitializationVariables(const std::string& databasePa
       {"RUNAPP", "TRUE"},
       {"WIZARD", "NEXT"},
       {"VERSION", product.version},
-      {"SILENT", BoolText(commandLine.silent)},
+      {"SILENT", BoolText(state.Silent())},
       {"LOGGED", commandLine.logPath},
       {"CMDLINE", commandLine.text},
       {"REBOOTNOW", "OK"},
@@ -259,7 +259,7 @@ void RunInitialization::RemoveResumeEntry() {
 
 void RunInitialization::RefreshEngineCache() {
   Variables& variables = context_.variables;
-  if (context_.script.mediaMode == 3) {
+  if (context_.Script().mediaMode == 3) {
     const bool machine = context_.PerMachine() || !context_.NtFamily();
     std::string link = context_.RegisteredUninstaller(machine ? RegistryRoot::LocalMachine
                                                               : RegistryRoot::CurrentUser);

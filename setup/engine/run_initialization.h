@@ -2,7 +2,7 @@
 #include <string>
 
 #include "setup/engine/engine_cache.h"
-#include "setup/engine/run_context.h"
+#include "setup/engine/engine_context.h"
 
 namespace zev {
 
@@ -11,7 +11,7 @@ namespace zev {
 // cache; keeps ENGINECACHE and UNINSTALLLINK current while the script runs.
 class RunInitialization {
  public:
-  explicit RunInitialization(RunContext context);
+  explicit RunInitialization(EngineContext& context);
 
   // TARGETDIR empty, STARTMENU the title, ALLUSERS from the user's rights.
   void PreInitialize();
@@ -35,7 +35,7 @@ class RunInitialization {
   void RemoveResumeEntry();
   void Set(std::string_view name, std::string_view value, std::string_view origin);
 
-  RunContext context_;
+  EngineContext& context_;
   EngineCacheLocations locations_;
   std::string productCode_;
   std::string revisionCode_;

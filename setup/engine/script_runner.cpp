@@ -1,12 +1,14 @@
 #include "setup/engine/script_runner.h"
 
 #include <exception>
+#include <optional>
 
-#include "setup/engine/compile_script.h"
+#include "setup/core/wizard_caption.h"
+#include "setup/engine/catalogue.h"
 #include "setup/engine/expression.h"
+#include "setup/engine/platform_mode.h"
 #include "setup/platform/error.h"
 #include "setup/platform/text_util.h"
-#include "setup/core/wizard_caption.h"
 
 namespace zev {
 
@@ -15,7 +17,6 @@ namespace {
 constexpr int kCompileFailureExitCode = 314;
 // The loop handles window messages itself only this often; handlers that wait pump their own.
 constexpr int kMessageInterval = 314;
-constexpr std::string_view kInitialization = "Initialization";
 
 bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
   for (auto candidate : names)
@@ -25,97 +26,82 @@ bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> na
 
 }  // namespace
 
-int ToIntegerOrError(const std::string& text) {
-  if (auto value = TextToInt32(text)) return *value;
-  throw Error("'" + text + "' is not a valid integer value");
-}
-
-ScriptRunner::ScriptRunner(const ScriptLists& script, Variables& variables,
-                           RandomGenerator& random, RunServices& services,
-                           RunEnvironment environment)
-    : script_(script),
-      variables_(variables),
-      random_(random),
-      services_(services),
-      environment_(environment) {
-  RegisterFlowCommands(*this);
-}
-
-void ScriptRunner::Register(std::string name, Handler handler) {
-  handlers_[std::move(name)] = std::move(handler);
-}
-
-const std::string& ScriptRunner::Parameter(int n) const {
-  return script_.GetParameter(CurrentIndex(), n);
-}
-
-std::string ScriptRunner::Translated(int n, int slot) {
-  const std::string& text = Parameter(n);
-  if (variables_.GetVariable("LANGUAGE").empty()) return text;
-  return services_.Translate(text, Parameter(0), slot);
-}
+ScriptRunner::ScriptRunner(EngineContext& context, const CommandTable& commands)
+    : context_(context), commands_(commands), initialization_(context) {}
 
 void ScriptRunner::Run(const std::string& databasePath, const ProgressCallback& progress) {
-  if (!Prepare(databasePath)) return;
-  Loop(progress);
+  bool prepared = false;
+  try {
+    prepared = Prepare(databasePath);
+  } catch (const std::exception& error) {
+    // A damaged script can fail its look-ups already in the compile pass or the bootstrap.
+    ReportRuntimeError(error.what());
+    ExitScript();
+    return;
+  }
+  if (prepared) Loop(progress);
 }
 
 bool ScriptRunner::Prepare(const std::string& databasePath) {
-  SetupLog& log = environment_.log;
+  SetupLog& log = context_.log;
+  const ScriptLists& script = Script();
   log.WriteLogLine("    <Variables>");
-  services_.ResetCommandGlobals();
+  context_.session.mode = PlatformMode();
+  context_.Dialogs().ResetForRun();
   lastProgress_ = 0;
   lastProgressText_.clear();
   log.WriteLogLine("    </Variables>");
 
   log.WriteLogLine("    <CompileScript>");
-  StoreSymbols symbols(variables_.Store());
-  CompileResult compiled = CompileScript(script_, symbols, ExpressionPassesCompileCheck);
-  if (!compiled.Valid()) environment_.system.EndProcessNow(kCompileFailureExitCode);
-  commandMarks_ = std::move(compiled.CommandMarks);
+  StoreSymbols symbols(context_.store);
+  CompileResult compiled = CompileScript(script, symbols, ExpressionPassesCompileCheck);
+  if (!compiled.Valid()) context_.platform.system.EndProcessNow(kCompileFailureExitCode);
+  context_.commandMarks = std::move(compiled.CommandMarks);
   log.WriteLogLine("    </CompileScript>");
 
-  variables_.Store().Clear();
+  context_.store.Clear();
   // The bootstrap may restore persistent variables; the list lives from here to the end of
   // the run.
-  environment_.session.persistentVariables.clear();
-  services_.ClearComponentLists();
-  CreateProgressVariables(variables_.Store());
-  services_.PreInitialize();
+  context_.session.persistentVariables.clear();
+  context_.session.components.Reset(script.ComponentSizes);
+  CreateProgressVariables(context_.store);
+  initialization_.PreInitialize();
 
   log.WriteLogLine("    <BootStrap>");
-  services_.Bootstrap();
+  initialization_.Bootstrap();
   log.WriteLogLine("    </BootStrap>");
 
   ResetRunState();
-  services_.ClearSelectionLists();
-  LabelTable = BuildLabelTable(script_);
-  labels_.clear();
-  for (std::size_t i = 0; i + 1 < LabelTable.size(); i += 2)
-    labels_.emplace(LabelTable[i], static_cast<std::size_t>(std::stoul(LabelTable[i + 1])));
+  labels_ = BuildLabelTable(script);
 
   const std::string patch = databasePath.size() >= 4
                                 ? databasePath.substr(0, databasePath.size() - 4) + ".msp"
                                 : std::string();
-  if ((databasePath.empty() || !environment_.files.FileExists(databasePath)) &&
-      (patch.empty() || !environment_.files.FileExists(patch)))
+  platform::FileSystem& files = context_.platform.files;
+  if ((databasePath.empty() || !files.FileExists(databasePath)) &&
+      (patch.empty() || !files.FileExists(patch)))
     return false;
 
   log.WriteLogLine("    <vorn>");
-  services_.InitializeRun();
-  if (!services_.SelectLanguage()) {
-    services_.ExitScript();
+  initialization_.InitializeRun(databasePath);
+  if (!context_.Language().SelectLanguage()) {
+    ExitScript();
     return false;
   }
-  const auto& overrides = environment_.state.commandLine.overrides;
+  ApplyCommandLineOverrides();
+  return true;
+}
+
+void ScriptRunner::ApplyCommandLineOverrides() {
+  Variables& variables = context_.variables;
+  const auto& overrides = context_.process.Overrides();
   for (std::size_t i = 0; i + 1 < overrides.size(); i += 2) {
     std::string name = ToUpperAscii(overrides[i]);
-    if (variables_.Store().Exists(name))
-      variables_.AssignVariable(name, overrides[i + 1], kOriginCommandLineOverride);
+    if (variables.Store().Exists(name))
+      variables.AssignVariable(name, overrides[i + 1], kOriginCommandLineOverride);
     else
-      variables_.SetVariable(name, overrides[i + 1], kOriginCommandLineOverride);
+      variables.SetVariable(name, overrides[i + 1], kOriginCommandLineOverride);
   }
-  return true;
 }
 
 void ScriptRunner::ResetRunState() {
@@ -128,39 +114,38 @@ void ScriptRunner::ResetRunState() {
 }
 
 void ScriptRunner::Loop(const ProgressCallback& progress) {
-  const int count = static_cast<int>(script_.CommandCount());
+  const int count = static_cast<int>(Script().CommandCount());
   while (ip_ < count && !ended_) {
     try {
       Step step = Iterate(progress);
       if (step == Step::Leave) break;
       if (step == Step::Stop) {
-        services_.ExitScript();
+        ExitScript();
         return;
       }
     } catch (const std::exception& error) {
       ReportRuntimeError(error.what());
-      services_.ExitScript();
+      ExitScript();
       return;
     }
   }
-  environment_.log.WriteLogLine("    </vorn>");
-  environment_.log.WriteLogLine("    <ExitScript>");
-  services_.ExitScript();
-  environment_.log.WriteLogLine("    </ExitScript>");
+  context_.log.WriteLogLine("    </vorn>");
+  context_.log.WriteLogLine("    <ExitScript>");
+  ExitScript();
+  context_.log.WriteLogLine("    </ExitScript>");
 }
 
 ScriptRunner::Step ScriptRunner::Iterate(const ProgressCallback& progress) {
-  const int count = static_cast<int>(script_.CommandCount());
-  if (ip_ % kMessageInterval == 0) services_.ProcessPendingMessages();
+  const int count = static_cast<int>(Script().CommandCount());
   RefreshSettings();
 
-  const std::string language = variables_.GetVariable("LANGUAGE");
+  const std::string language = context_.variables.GetVariable("LANGUAGE");
   if (!language.empty() && language != previousLanguage_) {
     previousLanguage_ = language;
-    services_.LoadTranslations(language);
+    context_.Language().LoadTranslations(language);
   }
-  variables_.SetVariable("LANGUAGE", language, kInitialization);
-  services_.RefreshEngineCache();
+  context_.variables.SetVariable("LANGUAGE", language, kOriginInitialization);
+  initialization_.RefreshEngineCache();
 
   if (skipFalse_) FalseBranchScan();
   if (skipToEnd_) EndScan();
@@ -170,63 +155,62 @@ ScriptRunner::Step ScriptRunner::Iterate(const ProgressCallback& progress) {
     NormalFetch();
 
   if (ip_ > count) return Step::Leave;
-  if (!script_.IsEnabled(CurrentIndex())) return Step::Next;
+  if (!Script().IsEnabled(CurrentIndex())) return Step::Next;
 
-  variables_.AssignVariable("ABORT", BoolText(services_.CancelConfirmed()), "Cancel State");
-  if (services_.ModelessDialogShown()) {
-    std::string text = variables_.GetVariable("PROGRESSTEXT");
-    int position = ToIntegerOrError(variables_.GetVariable("PROGRESS"));
+  context_.variables.AssignVariable("ABORT", BoolText(context_.Dialogs().CancelConfirmed()), "Cancel State");
+  if (context_.Dialogs().ModelessDialogShown()) {
+    std::string text = context_.variables.GetVariable("PROGRESSTEXT");
+    int position = ToIntegerOrError(context_.variables.GetVariable("PROGRESS"));
     if (text != lastProgressText_ || position != lastProgress_) {
       lastProgressText_ = text;
       lastProgress_ = position;
-      services_.ShowProgress(text, position);
+      context_.Progress().Show(text, position);
     }
   }
   if (progress && !progress(ip_)) return Step::Stop;
 
-  if (script_.IsPluginCommand(current_)) {
-    services_.RunPluginCommand(*this);
-    return Step::Next;
-  }
   Dispatch();
   return Step::Next;
 }
 
 void ScriptRunner::RefreshSettings() {
-  environment_.log.SetPath(variables_.GetVariable("LOGGED"));
-  silent_ = IsTrue(variables_.GetVariable("SILENT"));
-  variables_.SetSilent(silent_);
-  environment_.state.commandLine.silent = silent_;
-  title_ = variables_.GetVariable("TITLE");
-  logo_ = variables_.GetVariable("VORNLOGO");
-  variables_.SetVariable("DATE", environment_.system.ShortDateText(), kInitialization);
-  variables_.SetVariable("TIME", environment_.system.LongTimeText(), kInitialization);
+  context_.log.SetPath(context_.variables.GetVariable("LOGGED"));
+  context_.process.SetSilent(IsTrue(context_.variables.GetVariable("SILENT")));
+  title_ = context_.variables.GetVariable("TITLE");
+  logo_ = context_.variables.GetVariable("VORNLOGO");
+  context_.variables.SetVariable("DATE", context_.platform.system.ShortDateText(), kOriginInitialization);
+  context_.variables.SetVariable("TIME", context_.platform.system.LongTimeText(), kOriginInitialization);
+}
+
+void ScriptRunner::ExitScript() {
+  // What the commands left open goes with the run: the dialogs and the tray icon.
+  context_.Dialogs().FreeDialogs();
 }
 
 void ScriptRunner::ReportRuntimeError(const std::string& message) {
-  if (silent_) return;
-  std::string text = environment_.messages.Get(Msg::RuntimeErrorInScript) + "\r\r" + "Line " +
+  if (context_.process.Silent()) return;
+  std::string text = context_.messages.Get(Msg::RuntimeErrorInScript) + "\r\r" + "Line " +
                      std::to_string(ip_) + ": " + message;
-  environment_.ui.ShowError(WizardCaption(title_, logo_), text, 0);
+  context_.platform.ui.ShowError(WizardCaption(title_, logo_), text, 0);
 }
 
 bool ScriptRunner::Counts(std::size_t index) const {
-  return script_.IsEnabled(index) && script_.CommandName(index) != "Ignore";
+  return Script().IsEnabled(index) && Script().CommandName(index) != "Ignore";
 }
 
 void ScriptRunner::Take() {
-  if (ip_ >= static_cast<int>(script_.CommandCount()))
+  if (ip_ >= static_cast<int>(Script().CommandCount()))
     throw Error("Unexpected end of script while looking for the end of a block");
   ++ip_;
-  current_ = script_.CommandName(CurrentIndex());
+  current_ = Script().CommandName(CurrentIndex());
 }
 
 void ScriptRunner::NormalFetch() {
-  const int count = static_cast<int>(script_.CommandCount());
+  const int count = static_cast<int>(Script().CommandCount());
   do {
     ++ip_;
     if (ip_ > count) return;
-    current_ = script_.CommandName(CurrentIndex());
+    current_ = Script().CommandName(CurrentIndex());
   } while (ip_ < count && !Counts(CurrentIndex()));
 }
 
@@ -269,12 +253,12 @@ void ScriptRunner::EndScan() {
 }
 
 void ScriptRunner::WizardStep() {
-  const int count = static_cast<int>(script_.CommandCount());
+  const int count = static_cast<int>(Script().CommandCount());
   if (wizardStep_ == 1 || wizardStep_ == -1) {
     while (true) {
       ip_ += wizardStep_;
       if (ip_ < 1 || ip_ > count) throw Error("Unexpected end of script inside a wizard loop");
-      current_ = script_.CommandName(CurrentIndex());
+      current_ = Script().CommandName(CurrentIndex());
       if (Counts(CurrentIndex()) && IsOneOf(current_, {"Display Dialog", "Wizard Loop", "End"})) break;
     }
     if (current_ == "Display Dialog") return;
@@ -299,8 +283,27 @@ void ScriptRunner::LeaveWizardAtEnd() {
 }
 
 void ScriptRunner::Dispatch() {
-  auto handler = handlers_.find(current_);
-  if (handler != handlers_.end()) handler->second(*this);
+  Command command(context_, *this, CurrentIndex());
+  const bool plugin = Script().IsPluginCommand(current_);
+  const CatalogueEntry* entry = FindInCatalogue(current_);
+  const CommandSpec* spec = plugin ? nullptr : commands_.Find(current_);
+  if (!plugin && !spec) {
+    // A built-in name must do what it says or say that it cannot; any other name does nothing.
+    if (entry) throw Error("'" + current_ + "' is not available in this build");
+    return;
+  }
+  // Plug-in commands work like the R V commands: their libraries see the target's view.
+  CommandScopes scopes = plugin ? CommandScopes{.r = true, .v = true}
+                                : (entry ? entry->scopes : CommandScopes{});
+  platform::MachineInfo& machine = context_.platform.machine;
+  std::optional<RegistryViewScope> view;
+  if (scopes.v) view.emplace(context_.session.mode, machine);
+  std::optional<RedirectionScope> redirection;
+  if (scopes.r) redirection.emplace(context_.session.mode, machine);
+  if (plugin)
+    context_.Plugins().Run(command);
+  else
+    spec->run(command);
 }
 
 void ScriptRunner::DialogReturned(std::string_view result) {
@@ -314,13 +317,14 @@ void ScriptRunner::DialogReturned(std::string_view result) {
 }
 
 void ScriptRunner::UpdateProgressDisplay() {
-  std::string text = variables_.GetVariable("PROGRESSTEXT");
-  int position = ToIntegerOrError(variables_.GetVariable("PROGRESS"));
-  services_.ShowProgress(text, position);
+  std::string text = context_.variables.GetVariable("PROGRESSTEXT");
+  int position = ToIntegerOrError(context_.variables.GetVariable("PROGRESS"));
+  context_.Progress().Show(text, position);
 }
 
 void ScriptRunner::JumpToLabel(const std::string& label) {
   auto found = labels_.find(ToUpperAscii(label));
+  // The label's index is looked up as text and converted: a missing one converts nothing.
   if (found == labels_.end()) throw Error("'' is not a valid integer value");
   ip_ = static_cast<int>(found->second);
   skipFalse_ = skipToEnd_ = pendingEnd_ = wizardActive_ = wizardExit_ = false;

@@ -15,9 +15,6 @@ void CreateProgressVariables(TVariableManager& store) {
   store.Set(kCancelledVariable, "FALSE");
 }
 
-Variables::Variables(TVariableManager& store, std::vector<std::string> overrides, bool silent)
-    : store_(store), overrides_(std::move(overrides)), silent_(silent) {}
-
 std::string Variables::GetVariable(std::string_view name) const { return store_.Get(name); }
 
 void Variables::SetVariable(std::string_view name, std::string_view value,
@@ -37,8 +34,8 @@ void Variables::AssignVariable(std::string_view name, std::string_view value,
 
 bool Variables::IsCommandLineName(std::string_view name) const {
   // Only the NAME positions count; a VALUE that happens to equal the name does not.
-  for (std::size_t i = 0; i < overrides_.size(); i += 2)
-    if (EqualsIgnoreCase(overrides_[i], name)) return true;
+  for (std::size_t i = 0; i < process_.Overrides().size(); i += 2)
+    if (EqualsIgnoreCase(process_.Overrides()[i], name)) return true;
   return false;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "setup/core/process_state.h"
 #include "setup/engine/variable_manager.h"
 
 namespace zev {
@@ -31,16 +31,15 @@ void CreateProgressVariables(TVariableManager& store);
 
 // Engine-level access to the store: assignments that respect the command-line overrides while
 // the setup runs silently, and the expansion forms that commands use for their parameters.
-// Safe to share with worker threads (the silent flag is atomic, the overrides never change).
+// Safe to share with worker threads (the process's silent flag is atomic, the command line never
+// changes once parsed).
 class Variables {
  public:
-  // overrides: NAME, VALUE, NAME, VALUE ... as parsed from the command line.
-  Variables(TVariableManager& store, std::vector<std::string> overrides, bool silent = false);
+  // The command line's overrides and the silent flag come from the process state.
+  Variables(TVariableManager& store, const ProcessState& process) : store_(store), process_(process) {}
 
   TVariableManager& Store() const { return store_; }
-  // The runner refreshes this from SILENT before every command.
-  void SetSilent(bool silent) { silent_.store(silent, std::memory_order_relaxed); }
-  bool Silent() const { return silent_.load(std::memory_order_relaxed); }
+  bool Silent() const { return process_.Silent(); }
 
   // The value, empty when the name is not stored.
   std::string GetVariable(std::string_view name) const;
@@ -66,8 +65,7 @@ class Variables {
   std::optional<std::string> ExpandedValue(std::string_view text) const;
 
   TVariableManager& store_;
-  const std::vector<std::string> overrides_;
-  std::atomic<bool> silent_;
+  const ProcessState& process_;
 };
 
 // "$NAME$" -> "NAME": only when the text starts with "$" and its next "$" is its last character;

@@ -1,7 +1,9 @@
 // Entry point of the setup program.
 #include <windows.h>
 
-#include "setup/commands/catalogue.h"
+#include "setup/commands/built_in_commands.h"
+#include "setup/core/setup_process.h"
+#include "setup/engine/engine_context.h"
 #include "setup/engine/engine_script_host.h"
 #include "setup/platform/win32/process_setup.h"
 #include "setup/platform/win32/win32_archive_library.h"
@@ -28,12 +30,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   zev::platform::Platform platform{files, system, ui, archives, libraries,
                                    registry, machine, installer};
 
-  zev::EngineScriptHost script(platform);
-  zev::CommandEnvironment commandEnvironment{platform, script.Session().mode};
-  script.AddCommands([&commandEnvironment](zev::ScriptRunner& runner) {
-    zev::RegisterCatalogueCommands(runner, commandEnvironment);
-  });
-  zev::Startup startup(platform, script);
+  zev::SetupProcess process(files, system);
+  zev::EngineContext context(platform, process);
+  zev::EngineScriptHost engine(context);
+  zev::AddBuiltInCommands(engine.Commands());
+  zev::Startup startup(platform, process, engine);
   int exitCode = startup.Run();
   ExitProcess(static_cast<UINT>(exitCode));
 }

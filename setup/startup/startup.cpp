@@ -36,8 +36,12 @@ platform::Point CentreOnScreen(platform::Size screen, platform::Size window) {
   return {(screen.width - window.width) / 2, (screen.height - window.height) / 2};
 }
 
-Startup::Startup(platform::Platform& platform, ScriptHost& script)
-    : platform_(platform), script_(script), log_(platform.files, platform.system) {}
+Startup::Startup(platform::Platform& platform, SetupProcess& process, ScriptHost& script)
+    : platform_(platform),
+      script_(script),
+      messages_(process.messages),
+      log_(process.log),
+      state_(process.state) {}
 
 int Startup::Run() {
   try {
@@ -73,8 +77,8 @@ void Startup::Prepare() {
   LoadLanguagePayload();
 
   state_.resourceArchivePath = state_.exeDir + state_.exeBaseName + ".res";
-  state_.commandLine = ParseCommandLine(platform_.system.CommandLine());
-  log_.SetPath(state_.commandLine.logPath);
+  state_.SetCommandLine(ParseCommandLine(platform_.system.CommandLine()));
+  log_.SetPath(state_.CommandLine().logPath);
 }
 
 void Startup::LoadLanguagePayload() {
@@ -93,7 +97,7 @@ void Startup::LoadLanguagePayload() {
 }
 
 void Startup::ShowStartupWindows() {
-  if (state_.commandLine.suppressStartupWindows) return;
+  if (state_.CommandLine().suppressStartupWindows) return;
   platform::StartupTexts texts{messages_.Get(Msg::WizardCaption), messages_.Get(Msg::PreparingWizard),
                                IsXpOrLater(platform_.system.Version())};
   windows_ = platform_.ui.CreateStartupWindows(texts);
@@ -129,7 +133,7 @@ void Startup::Guarded() {
     log_.WriteLogLine("  </SetupSplash>");
 
     log_.WriteLogLine("  <RunScript>");
-    script_.RunScript(state_, log_, messages_);
+    script_.RunScript();
     log_.WriteLogLine("  </RunScript>");
 
     log_.WriteLogLine("  <Free>");
@@ -227,7 +231,7 @@ void Startup::Fail(Msg message, int exitCode) {
 }
 
 void Startup::ShowError(const std::string& text, platform::WindowHandle owner) {
-  if (state_.commandLine.silent) return;
+  if (state_.Silent()) return;
   platform_.ui.ShowError(WizardCaption("", ""), text, owner);
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 #include "setup/platform/platform.h"
-#include "setup/core/engine_messages.h"
 #include "setup/core/script_host.h"
-#include "setup/core/setup_log.h"
-#include "setup/core/process_state.h"
+#include "setup/core/setup_process.h"
 
 namespace zev {
 
@@ -27,12 +25,12 @@ platform::Point CentreOnScreen(platform::Size screen, platform::Size window);
 // payload, support folder, dialogs, the script run and the clean-up.
 class Startup {
  public:
-  Startup(platform::Platform& platform, ScriptHost& script);
+  Startup(platform::Platform& platform, SetupProcess& process, ScriptHost& script);
 
   // Returns the process exit code.
   int Run();
 
-  const StartupState& State() const { return state_; }
+  const ProcessState& State() const { return state_; }
   SetupLog& Log() { return log_; }
   EngineMessages& Messages() { return messages_; }
 
@@ -57,9 +55,9 @@ class Startup {
 
   platform::Platform& platform_;
   ScriptHost& script_;
-  EngineMessages messages_;
-  SetupLog log_;
-  StartupState state_;
+  EngineMessages& messages_;
+  SetupLog& log_;
+  ProcessState& state_;
   std::unique_ptr<platform::StartupWindows> windows_;
 };
 

@@ -48,7 +48,8 @@ class Bench {
 
   double SecondsToRun(const zev::ScriptLists& script) {
     zev::TVariableManager store;
-    zev::Variables variables(store, {});
+    zev::ProcessState process;
+    zev::Variables variables(store, process);
     zev::RandomGenerator random;
     zev::RunServices services;
     zev::EngineSession session;

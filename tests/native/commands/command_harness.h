@@ -1,14 +1,16 @@
 #pragma once
 // Runs scripts through the engine host on a simulated machine with the command families
 // registered, plus any probe commands a test adds.
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "support/script_text.h"
-#include "setup/commands/catalogue.h"
+#include "setup/commands/built_in_commands.h"
+#include "setup/engine/engine_context.h"
 #include "setup/engine/engine_script_host.h"
 #include "setup/platform/sim/sim_machine.h"
 #include "setup/platform/sim/sim_os_profiles.h"
+#include "support/script_text.h"
 #include "support/temp_folder.h"
 
 namespace zev::testing {
@@ -30,31 +32,29 @@ class CommandHarness {
     state.tempDir = R"(C:\Temp\)";
     state.supportDir = R"(C:\Temp\zev1\)";
     machine.files.WriteText(state.supportDir + "setup.msi", "database");
-    host.AddCommands(
-        [this](ScriptRunner& runner) { RegisterCatalogueCommands(runner, environment); });
+    AddBuiltInCommands(host.Commands());
   }
   CommandHarness(const CommandHarness&) = delete;
   CommandHarness& operator=(const CommandHarness&) = delete;
 
-  // Registers a probe command on every run, with the given 64-bit flags.
-  void AddProbe(const std::string& name, ScriptRunner::Handler handler, CommandFlags flags = {}) {
-    host.AddCommands([this, name, handler, flags](ScriptRunner& runner) {
-      RegisterCommand(runner, environment, name, handler, flags);
-    });
+  // A command of the test's own, or one that takes the place of a catalogue command's handler
+  // (it then runs in the scopes the catalogue gives that name).
+  void AddProbe(const std::string& name, std::function<void(Command&)> handler) {
+    host.Commands().Add({name, std::move(handler)});
   }
 
   void Run(const std::vector<ScriptCommand>& commands, const ScriptHeader& header = {}) {
     machine.files.WriteText(R"(C:\Temp\zev.tmp)", ScriptText(commands, header));
     host.ReadScriptLists(R"(C:\Temp\zev.tmp)");
-    host.RunScript(state, log, messages);
+    host.RunScript();
   }
 
-  std::string Value(const std::string& name) { return host.Store().Get(name); }
-  bool Exists(const std::string& name) { return host.Store().Exists(name); }
+  std::string Value(const std::string& name) { return context.store.Get(name); }
+  bool Exists(const std::string& name) { return context.store.Exists(name); }
   // Names as first created, each followed by its value.
   std::vector<std::string> Pairs() {
     std::vector<std::string> pairs;
-    host.Store().ExportPairs(pairs);
+    context.store.ExportPairs(pairs);
     return pairs;
   }
   // Whether the run ended with a script runtime error.
@@ -62,11 +62,11 @@ class CommandHarness {
 
   TempFolder folder;
   sim::SimMachine machine;
-  StartupState state;
-  SetupLog log{machine.files, machine.system};
-  EngineMessages messages;
-  EngineScriptHost host{machine.platform};
-  CommandEnvironment environment{machine.platform, host.Session().mode};
+  SetupProcess process{machine.files, machine.system};
+  ProcessState& state = process.state;
+  SetupLog& log = process.log;
+  EngineContext context{machine.platform, process};
+  EngineScriptHost host{context};
 };
 
 }  // namespace zev::testing

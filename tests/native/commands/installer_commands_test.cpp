@@ -31,7 +31,7 @@ TEST(Set64BitModeTest, TheLastTrueParameterWinsAndNoneKeepsTheTarget) {
   for (const auto& c : cases) {
     CommandHarness h;
     h.Run(c.commands);
-    EXPECT_EQ(h.host.Session().mode.TargetPlatform(), c.expected) << c.commands.size();
+    EXPECT_EQ(h.context.session.mode.TargetPlatform(), c.expected) << c.commands.size();
   }
 }
 
@@ -69,8 +69,10 @@ TEST(IsMsiSetupInstalledTest, ProductCodeIsExpandedAsAPathAndTheResultCreated) {
 TEST(IsMsiSetupInstalledTest, ResultUsesItsOwnOriginInSilentRuns) {
   // Its origin is not the override origin, so a command-line value survives in silent mode.
   CommandHarness h;
-  h.state.commandLine.silent = true;
-  h.state.commandLine.overrides = {"INSTALLED", "FORCED"};
+  CommandLineSettings settings;
+  settings.silent = true;
+  settings.overrides = {"INSTALLED", "FORCED"};
+  h.state.SetCommandLine(settings);
   h.machine.installer.AddProduct("{ABCDEF00-1111-4222-8333-444455556666}", {});
   h.Run({SetVar("INSTALLED", "FORCED"),
          {"Is MSI Setup Installed", {"{ABCDEF00-1111-4222-8333-444455556666}", "INSTALLED"}}});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command_harness.h"
+#include "setup/engine/catalogue.h"
 #include "setup/platform/error.h"
 
 namespace zev {
@@ -74,15 +75,26 @@ struct Seen {
   bool redirectionOff = false;
 };
 
-// Runs a probe registered with the flags after "Set 64 Bit Mode" selected the target.
-Seen RunProbe(CommandHarness& h, CommandFlags flags, const std::string& target, bool fail) {
+// A catalogue command whose scopes are the ones asked for; the probe takes its handler's place.
+std::string CommandWithScopes(CommandScopes scopes) {
+  if (scopes.r && scopes.v) return "Get System Settings";
+  if (scopes.r) return "Get Environment";
+  if (scopes.v) return "Read Registry";
+  return "Check Process";
+}
+
+// Runs a probe in a catalogue command's place after "Set 64 Bit Mode" selected the target.
+Seen RunProbe(CommandHarness& h, CommandScopes scopes, const std::string& target, bool fail) {
   Seen seen;
-  h.AddProbe("Probe", [&h, &seen, fail](ScriptRunner&) {
-    seen.flag = h.host.Session().mode.RegistryViewFlag();
+  const std::string name = CommandWithScopes(scopes);
+  const CatalogueEntry* entry = FindInCatalogue(name);
+  EXPECT_TRUE(entry && entry->scopes.r == scopes.r && entry->scopes.v == scopes.v) << name;
+  h.AddProbe(name, [&h, &seen, fail](Command&) {
+    seen.flag = h.context.session.mode.RegistryViewFlag();
     seen.redirectionOff = h.machine.machine.fsRedirectionOff;
     if (fail) throw Error("probe failed");
-  }, flags);
-  h.Run({Set64(target == "Win32", target == "ia64", target == "x64"), {"Probe", {}}});
+  });
+  h.Run({Set64(target == "Win32", target == "ia64", target == "x64"), {name, {}}});
   return seen;
 }
 
@@ -94,7 +106,7 @@ TEST(PlatformScopesTest, CommandsMarkedRAndVGetBothScopesAndLeaveThemEvenWhenThe
       std::string label = std::string(c.profile) + " " + c.target + (fail ? " failing" : "");
       EXPECT_EQ(seen.flag, c.flagInside) << label;
       EXPECT_EQ(seen.redirectionOff, c.redirectionOffInside) << label;
-      EXPECT_EQ(h.host.Session().mode.RegistryViewFlag(), c.flagAfter) << label;
+      EXPECT_EQ(h.context.session.mode.RegistryViewFlag(), c.flagAfter) << label;
       EXPECT_FALSE(h.machine.machine.fsRedirectionOff) << label;
       EXPECT_EQ(h.machine.machine.fsRedirectionPauses, c.redirectionOffInside ? 1 : 0) << label;
       EXPECT_EQ(h.RuntimeErrorShown(), fail) << label;
@@ -104,7 +116,7 @@ TEST(PlatformScopesTest, CommandsMarkedRAndVGetBothScopesAndLeaveThemEvenWhenThe
 
 TEST(PlatformScopesTest, EachFlagBringsOnlyItsOwnScope) {
   struct Case {
-    CommandFlags flags;
+    CommandScopes flags;
     unsigned flagInside;
     bool redirectionOff;
   } cases[] = {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "command_harness.h"
+#include "setup/platform/error.h"
 #include "setup/engine/engine_state_file.h"
 #include "setup/engine/variable_dump.h"
 #include "setup/platform/text_util.h"
@@ -71,7 +72,7 @@ std::string WithChanges(const std::string& dump, const Changes& changes) {
   return text;
 }
 
-std::string Dump(CommandHarness& h) { return DumpVariables(h.host.Store()); }
+std::string Dump(CommandHarness& h) { return DumpVariables(h.context.store); }
 
 // A first run of the same script on a fresh machine of the same kind.
 std::string FirstRunDump(const sim::OsProfile& profile, const std::vector<ScriptCommand>& commands,
@@ -111,8 +112,8 @@ void WriteState(CommandHarness& h, const std::string& path, const EngineState& s
 struct CacheProbe {
   std::vector<std::string> seen;
   void Attach(CommandHarness& h) {
-    h.AddProbe("Cache Probe", [this](ScriptRunner& run) {
-      seen.push_back(run.Vars().GetVariable("ENGINECACHE") + "|" + run.Vars().GetVariable("UNINSTALLLINK"));
+    h.AddProbe("Cache Probe", [this](Command& c) {
+      seen.push_back(c.Vars().GetVariable("ENGINECACHE") + "|" + c.Vars().GetVariable("UNINSTALLLINK"));
     });
   }
 };
@@ -190,7 +191,7 @@ TEST(RunInitializationTest, FirstRunOnXpAsAdministrator) {
            {"WINDOWHANDLE", "0"},
            {"WIZARD", "NEXT"}});
   EXPECT_EQ(Dump(h), expected);
-  EXPECT_EQ(h.host.Session().components.Names(), std::vector<std::string>{"VORN-PREDEF-COMPONENT"});
+  EXPECT_EQ(h.context.session.components.Names(), std::vector<std::string>{"VORN-PREDEF-COMPONENT"});
   EXPECT_FALSE(h.machine.files.FileExists(kStatePath)) << "no installation, no state file";
 }
 
@@ -207,7 +208,7 @@ TEST(RunInitializationTest, SecondRunRestoresTheInstalledState) {
                                   {"TARGETDIR", R"(D:\Audio\TX880\)"},
                                   {"STARTMENU", "TX880 Tools"},
                                   {"DRIVERMODE", "ASIO$NEWLINE$WDM"}}));
-  const EngineSession& session = h.host.Session();
+  const EngineSession& session = h.context.session;
   EXPECT_EQ(session.components.States(), (std::vector<std::string>{"TRUE", "TRUE", "FALSE"}));
   EXPECT_EQ(session.components.HiddenList(), std::vector<std::string>{"Tools"});
   EXPECT_EQ(session.components.InstalledSize(), 1250);
@@ -358,7 +359,7 @@ void InstallWithState(CommandHarness& h) {
 
 // A command that tells the session what the last "Apply Changes" did.
 void AttachApplyProbe(CommandHarness& h, EngineSession::Apply outcome) {
-  h.AddProbe("Apply Probe", [&h, outcome](ScriptRunner&) { h.host.Session().lastApply = outcome; });
+  h.AddProbe("Apply Probe", [&h, outcome](Command&) { h.context.session.lastApply = outcome; });
 }
 
 const std::string kCacheFolder = std::string(kXpCommonData) + kRevision;
@@ -405,6 +406,25 @@ TEST(EngineStateSavingTest, AMaintenanceRunRewritesTheVariablesAndKeepsTheRest) 
   EXPECT_TRUE(h.machine.files.IsCompressed(kCacheFolder));
 }
 
+// Freeing the dialogs at the end of the run fails: the failure reaches start-up, and the run
+// is still saved first.
+class FailingDialogs : public DialogService {
+ public:
+  void ResetForRun() override {}
+  bool CancelConfirmed() override { return false; }
+  bool ModelessDialogShown() override { return false; }
+  void FreeDialogs() override { throw Error("dialog pool damaged"); }
+};
+
+TEST(EngineStateSavingTest, TheRunIsSavedWhenTheEndOfTheRunFails) {
+  CommandHarness h(sim::profiles::WindowsXpSp2Administrator());
+  InstallWithState(h);
+  FailingDialogs dialogs;
+  h.context.Use(dialogs);
+  EXPECT_THROW(h.Run({SetVar("DRIVERMODE", "WDM")}), Error);
+  EXPECT_NE(h.machine.files.ReadText(kStatePath).find("DRIVERMODE\r\nWDM\r\n"), std::string::npos);
+}
+
 TEST(EngineStateSavingTest, TheRunIsSavedAfterARuntimeErrorButNotAfterARemoval) {
   {
     CommandHarness h(sim::profiles::WindowsXpSp2Administrator());
@@ -437,9 +457,9 @@ TEST(EngineStateSavingTest, DamagedStateFilesAreReadAsFarAsTheyGoAndNeverRewritt
     h.machine.files.CreateFolders(kCacheFolder);
     h.machine.files.WriteText(kStatePath, text);
     h.Run({{"Set Variable", {"KEEP$VORN$VORN$TRUE", "1", "FALSE"}}, SetVar("A", "1")});
-    EXPECT_EQ(h.host.Store().Get("A"), "1") << text;
+    EXPECT_EQ(h.context.store.Get("A"), "1") << text;
     EXPECT_EQ(h.machine.files.ReadText(kStatePath), text) << "a damaged file is left as it is";
-    EXPECT_EQ(h.host.Session().mode.TargetPlatform(), "Win32") << text;
+    EXPECT_EQ(h.context.session.mode.TargetPlatform(), "Win32") << text;
   }
 }
 
@@ -452,7 +472,7 @@ TEST(EngineStateSavingTest, APerUserStateFileIsReadAndWrittenWhereItIs) {
   WriteState(h, userPath, state);
   WriteState(h, kStatePath, InstalledState());
   h.Run({SetVar("DRIVERMODE", "per user")});
-  EXPECT_EQ(h.host.Store().Get("ALLUSERS"), "FALSE");
+  EXPECT_EQ(h.context.store.Get("ALLUSERS"), "FALSE");
   EXPECT_NE(h.machine.files.ReadText(userPath).find("per user"), std::string::npos);
   EXPECT_EQ(h.machine.files.ReadText(kStatePath), FormatEngineState(InstalledState()));
 }
@@ -476,10 +496,10 @@ TEST(RunInitializationTest, AnUpgradeCanTakeTheOldDataOfThePreviousInstallation)
   header.compilerVariables = {"LOADOLDDATA", "TRUE"};
   h.Run({SetVar("A", "1")}, header);
 
-  EXPECT_EQ(h.host.Store().Get("NEEDSUPGRADE"), "TRUE");
-  EXPECT_EQ(h.host.Store().Get("TARGETDIR"), R"(D:\Audio\TX880\)");
-  EXPECT_EQ(h.host.Store().Get("DRIVERMODE"), "ASIO$NEWLINE$WDM");
-  const ComponentTable& components = h.host.Session().components;
+  EXPECT_EQ(h.context.store.Get("NEEDSUPGRADE"), "TRUE");
+  EXPECT_EQ(h.context.store.Get("TARGETDIR"), R"(D:\Audio\TX880\)");
+  EXPECT_EQ(h.context.store.Get("DRIVERMODE"), "ASIO$NEWLINE$WDM");
+  const ComponentTable& components = h.context.session.components;
   EXPECT_EQ(components.Names(), InstalledState().componentNames);
   EXPECT_EQ(components.Sizes(), (std::vector<std::string>{"VORN-PREDEF-COMPONENT", "0"})) << "this package's sizes";
   EXPECT_EQ(components.InstalledSize(), 0);
@@ -494,10 +514,10 @@ TEST(RunInitializationTest, APatchRunReadsTheInstalledProductsCache) {
   WriteState(h, oldState, InstalledState());
   h.machine.files.WriteText(std::string(kXpCommonData) + R"({OLD}\setup.par)", "PROP\r\nvalue\r\n");
   h.Run({{"Set Variable", {"PATCHED$VORN$VORN$TRUE", "yes", "FALSE"}}});
-  const EngineSession& session = h.host.Session();
+  const EngineSession& session = h.context.session;
   EXPECT_EQ(session.components.InstalledSize(), 1250);
   EXPECT_EQ(session.runProperties, (std::vector<std::string>{"PROP", "value"}));
-  EXPECT_EQ(h.host.Store().Get("DRIVERMODE"), "ASIO$NEWLINE$WDM");
+  EXPECT_EQ(h.context.store.Get("DRIVERMODE"), "ASIO$NEWLINE$WDM");
   // Outside media mode 3 the run's own cache folder is the revision's; the installed one is
   // left to the patch transaction.
   EXPECT_EQ(h.machine.files.ReadText(oldState), FormatEngineState(InstalledState()));
@@ -508,16 +528,17 @@ TEST(RunInitializationTest, APatchRunReadsTheInstalledProductsCache) {
 TEST(RunInitializationTest, TheSavedSixtyFourBitModeSelectsTheViewAndRedirection) {
   CommandHarness h(sim::profiles::Windows7x64());
   std::vector<std::pair<unsigned, bool>> seen;
-  h.AddProbe("Probe", [&](ScriptRunner&) {
-    seen.emplace_back(h.host.Session().mode.RegistryViewFlag(), h.machine.machine.fsRedirectionOff);
-  }, {.r = true, .v = true});
+  // In the place of a command with both scopes.
+  h.AddProbe("Get System Settings", [&](Command&) {
+    seen.emplace_back(h.context.session.mode.RegistryViewFlag(), h.machine.machine.fsRedirectionOff);
+  });
   const std::string statePath = std::string(R"(C:\ProgramData\)") + kRevision + R"(\setup.dat)";
   Install(h, kRevision);
   WriteState(h, statePath, InstalledState());
-  h.Run({{"Probe", {}}});
+  h.Run({{"Get System Settings", {}}});
   h.machine.installer.AddProduct(kProduct, {platform::install_state::kAbsent, {}});
   h.machine.files.RemoveFile(statePath);
-  h.Run({{"Probe", {}}});
+  h.Run({{"Get System Settings", {}}});
   EXPECT_EQ(seen, (std::vector<std::pair<unsigned, bool>>{{0x100, true}, {0x200, false}}));
 }
 

@@ -17,7 +17,9 @@ TEST(CommandLineText, TakesWhatFollowsTheProgramPath) {
       {R"(C:\Setup\setup.exe)", ""},
       {R"(C:\Setup\setup.exe /s A=1)", "/s A=1"},
       {R"("C:\Setup\setup.exe"  /s)", " /s"},
-      {R"("C:\unterminated)", ""},
+      {R"("C:\unterminated)", R"(:\unterminated)"},
+      {R"("C:\unterminated /s A=1)", R"(:\unterminated /s A=1)"},
+      {R"(")", ""},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ArgumentText(c.commandLine), c.text) << c.commandLine;

@@ -278,7 +278,7 @@ TEST_F(CompileScriptTest, LabelNames) {
   CompileResult result = Compile({Label("Start"), Disabled(Label("off")), GoTo("START"), Label("end")});
   EXPECT_TRUE(result.Valid()) << result.message;
   EXPECT_EQ(result.LabelTable, (Lines{"START", "OFF", "END"}));
-  EXPECT_EQ(BuildLabelTable(script), (Lines{"START", "0", "OFF", "1", "END", "3"}));
+  EXPECT_EQ(BuildLabelTable(script), (LabelTable{{"START", 0}, {"OFF", 1}, {"END", 3}}));
 }
 
 TEST_F(CompileScriptTest, PredefinedNamesAndDeclarationsGoIntoTheStore) {

@@ -32,7 +32,8 @@ class ConditionTest : public ::testing::Test {
   }
 
   TVariableManager store_;
-  Variables variables_{store_, {}};
+  ProcessState process_;
+  Variables variables_{store_, process_};
 };
 
 TEST(ConditionOperators, CodesNameTheOperators) {

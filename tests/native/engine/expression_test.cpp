@@ -7,6 +7,7 @@
 
 #include "setup/engine/variable_manager.h"
 #include "setup/engine/variables.h"
+#include "support/process_state_for.h"
 
 namespace zev {
 namespace {
@@ -102,7 +103,8 @@ TEST(ExpressionCompileCheck, ReferencesAreCheckedAsLiterals) {
 class EvaluateExpressionCommand : public ::testing::Test {
  protected:
   TVariableManager store_;
-  Variables variables_{store_, {"LOCKED", "keep"}};
+  ProcessState process_ = testing::ProcessStateFor({"LOCKED", "keep"});
+  Variables variables_{store_, process_};
 };
 
 TEST_F(EvaluateExpressionCommand, CreatesTheResultAndAssignsIt) {
@@ -132,7 +134,7 @@ TEST_F(EvaluateExpressionCommand, ValuesAreQuotedAsTheyAre) {
 
 TEST_F(EvaluateExpressionCommand, ResultFollowsTheAssignmentRules) {
   store_.Set("LOCKED", "keep");
-  variables_.SetSilent(true);
+  process_.SetSilent(true);
   EXPECT_EQ(RunEvaluateExpression(variables_, R"("a"="a")", "LOCKED"), "TRUE");
   EXPECT_EQ(store_.Get("LOCKED"), "keep");
 

@@ -7,6 +7,7 @@
 
 #include "setup/engine/variable_manager.h"
 #include "setup/engine/variables.h"
+#include "support/process_state_for.h"
 
 namespace zev {
 namespace {
@@ -135,7 +136,8 @@ TEST(MathematicsRandom, StepWithZeroModulusFailsButMovesOn) {
 class MathematicsCommand : public ::testing::Test {
  protected:
   TVariableManager store_;
-  Variables variables_{store_, {"LOCKED", "1"}};
+  ProcessState process_ = testing::ProcessStateFor({"LOCKED", "1"});
+  Variables variables_{store_, process_};
   RandomGenerator random_;
 };
 
@@ -167,7 +169,7 @@ TEST_F(MathematicsCommand, WithoutResultNameOnlyTheGeneratorChanges) {
 
 TEST_F(MathematicsCommand, ProtectedResultKeepsItsCommandLineValue) {
   store_.Set("LOCKED", "1");
-  variables_.SetSilent(true);
+  process_.SetSilent(true);
   EXPECT_EQ(RunMathematics(variables_, random_, "2", "2", "0", "locked"), "4");
   EXPECT_EQ(store_.Get("LOCKED"), "1");
 }

@@ -1,5 +1,6 @@
 #include "setup/core/text_lines.h"
 #include "setup/engine/engine_script_host.h"
+#include "setup/engine/script_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -48,20 +49,20 @@ class RunnerTest : public ::testing::Test {
     state.exeBaseName = "setup";
     state.tempDir = R"(C:\Temp\)";
     state.supportDir = R"(C:\Temp\zev1\)";
-    state.commandLine.logPath = R"(C:\setup.log)";
     machine.files.WriteText(state.supportDir + "setup.msi", "database");
-    log.SetPath(state.commandLine.logPath);
-    host.AddCommands([this](ScriptRunner& runner) {
-      runner.Register("Trace", [this](ScriptRunner& run) { trace.push_back(run.Vars().Expand(run.Parameter(1))); });
-      runner.Register("Fail", [](ScriptRunner& run) { throw Error(run.Parameter(1)); });
-      runner.Register("Display Dialog", [this](ScriptRunner& run) {
-        trace.push_back("dialog " + run.Parameter(1));
-        std::string answer = answers.empty() ? "NEXT" : answers.front();
-        if (!answers.empty()) answers.pop_front();
-        run.Vars().AssignVariable("WIZARD", answer, "Display Dialog Action");
-        run.DialogReturned(answer);
-      });
-    });
+    CommandLineSettings settings;
+    settings.logPath = R"(C:\setup.log)";
+    state.SetCommandLine(settings);
+    log.SetPath(settings.logPath);
+    host.Commands().Add({"Trace", [this](Command& c) { trace.push_back(c.Text(1)); }});
+    host.Commands().Add({"Fail", [](Command& c) { throw Error(c.Raw(1)); }});
+    host.Commands().Add({"Display Dialog", [this](Command& c) {
+      trace.push_back("dialog " + c.Raw(1));
+      std::string answer = answers.empty() ? "NEXT" : answers.front();
+      if (!answers.empty()) answers.pop_front();
+      c.Vars().AssignVariable("WIZARD", answer, "Display Dialog Action");
+      c.Flow().DialogReturned(answer);
+    }});
   }
 
   // Runs the script; the exit code, or the code the process ended with at once.
@@ -69,7 +70,7 @@ class RunnerTest : public ::testing::Test {
     machine.files.WriteText(R"(C:\Temp\zev.tmp)", testing::ScriptText(commands, plugins));
     host.ReadScriptLists(R"(C:\Temp\zev.tmp)");
     try {
-      host.RunScript(state, log, messages);
+      host.RunScript();
     } catch (const sim::ProcessEnded& ended) {
       return ended.exitCode;
     }
@@ -82,14 +83,15 @@ class RunnerTest : public ::testing::Test {
     for (std::size_t i = 0; i < bytes.size(); i += 2) text += bytes[i];
     return SplitLines(text);
   }
-  std::string Value(const std::string& name) { return host.Store().Get(name); }
+  std::string Value(const std::string& name) { return context.store.Get(name); }
 
   zev::testing::TempFolder folder;
   sim::SimMachine machine{folder.path()};
-  StartupState state;
-  SetupLog log{machine.files, machine.system};
-  EngineMessages messages;
-  EngineScriptHost host{machine.platform};
+  SetupProcess process{machine.files, machine.system};
+  ProcessState& state = process.state;
+  SetupLog& log = process.log;
+  EngineContext context{machine.platform, process};
+  EngineScriptHost host{context};
   Lines trace;
   std::deque<std::string> answers;
 };
@@ -251,11 +253,11 @@ TEST_F(RunnerTest, RuntimeErrorNamesTheLineAndStopsTheScript) {
 }
 
 TEST_F(RunnerTest, RuntimeErrorIsSilentWhenTheRunIs) {
-  state.commandLine.silent = true;
+  state.SetSilent(true);
   Run({{"Fail", {"x"}}});
   EXPECT_TRUE(machine.ui.messages.empty());
   // The script can switch silence itself.
-  state.commandLine.silent = false;
+  state.SetSilent(false);
   Run({Set("SILENT", "TRUE"), {"Fail", {"x"}}});
   EXPECT_TRUE(machine.ui.messages.empty());
 }
@@ -286,12 +288,14 @@ TEST_F(RunnerTest, WithoutDatabaseOrPatchTheRunEndsAfterTheBootstrap) {
 }
 
 TEST_F(RunnerTest, CommandLineOverridesAndSilentProtection) {
-  state.commandLine.overrides = {"NAME", "1", "TARGET", "C:\\My Folder", "", "ignored"};
+  CommandLineSettings settings;
+  settings.overrides = {"NAME", "1", "TARGET", "C:\\My Folder", "", "ignored"};
+  state.SetCommandLine(settings);
   Run({Set("NAME", "2"), Trace("$NAME$ $TARGET$")});
   EXPECT_EQ(trace, Lines{"2 C:\\My Folder"});
 
   trace.clear();
-  state.commandLine.silent = true;
+  state.SetSilent(true);
   Run({Set("NAME", "2"), Trace("$NAME$")});
   EXPECT_EQ(trace, Lines{"1"});
 }
@@ -302,7 +306,7 @@ TEST_F(RunnerTest, SetVariableNamesPersistenceAndReferences) {
   EXPECT_EQ(Value("OTHER"), "x3");
   EXPECT_EQ(Value("COPY"), "x3");
   Lines names;
-  host.Store().ExportPairs(names);
+  context.store.ExportPairs(names);
   EXPECT_NE(std::find(names.begin(), names.end(), "OTHER"), names.end());
 }
 
@@ -324,13 +328,15 @@ TEST_F(RunnerTest, EngineSettingsAreRefreshedBeforeEveryCommand) {
   EXPECT_TRUE(machine.files.FileExists("C:\\other.log"));
 }
 
-class RecordingServices : public RunServices {
+// Records the plug-in commands the runner hands over and the end of the run.
+class RecordingServices : public PluginHost, public DialogService {
  public:
   Lines calls;
-  bool progressAnswer = true;
-  void RunPluginCommand(ScriptRunner& run) override { calls.push_back("plugin " + run.Current()); }
-  void ExitScript() override { calls.push_back("exit"); }
-  void ProcessPendingMessages() override { calls.push_back("messages"); }
+  void Run(Command& command) override { calls.push_back("plugin " + command.Name()); }
+  void ResetForRun() override {}
+  bool CancelConfirmed() override { return false; }
+  bool ModelessDialogShown() override { return false; }
+  void FreeDialogs() override { calls.push_back("exit"); }
 };
 
 TEST_F(RunnerTest, PluginCommandsAndTheProgressCallback) {
@@ -338,26 +344,53 @@ TEST_F(RunnerTest, PluginCommandsAndTheProgressCallback) {
                           testing::ScriptText({Trace("a"), {"Install Driver", {"x"}}, Trace("b"),
                                                {"Create Folder", {"C:\\x"}}},
                                               {"INSTALL DRIVER"}));
-  ScriptLists script = ReadScript(machine.files, R"(C:\Temp\zev.tmp)");
-  TVariableManager store;
-  Variables variables(store, {});
-  RandomGenerator random;
+  host.ReadScriptLists(R"(C:\Temp\zev.tmp)");
   RecordingServices services;
-  EngineSession session;
-  ScriptRunner runner(script, variables, random, services,
-                      {machine.files, machine.system, machine.ui, log, messages, state, session});
-  runner.Register("Trace", [this](ScriptRunner& run) { trace.push_back(run.Parameter(1)); });
-  runner.Register("Install Driver", [this](ScriptRunner&) { trace.push_back("dispatched"); });
+  context.Use(static_cast<PluginHost&>(services));
+  context.Use(static_cast<DialogService&>(services));
+  CommandTable commands;
+  commands.Add({"Trace", [this](Command& c) { trace.push_back(c.Raw(1)); }});
+  commands.Add({"Install Driver", [this](Command&) { trace.push_back("dispatched"); }});
+  ScriptRunner runner(context, commands);
   std::vector<int> seen;
   runner.Run(state.supportDir + "setup.msi", [&seen](int ip) {
     seen.push_back(ip);
     return ip < 3;
   });
   EXPECT_EQ(trace, Lines{"a"});
-  EXPECT_EQ(services.calls, (Lines{"messages", "plugin Install Driver", "exit"}));
+  EXPECT_EQ(services.calls, (Lines{"plugin Install Driver", "exit"}));
   // The compile pass's marks: an installation-changing command has not run yet.
-  EXPECT_EQ(runner.CommandMarks(), (Lines{"SKIP", "SKIP", "SKIP", "FALSE"}));
+  EXPECT_EQ(context.commandMarks, (Lines{"SKIP", "SKIP", "SKIP", "FALSE"}));
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
+// A script whose per-command lists are shorter than its command list: a look-up past the end
+// ends the run as every runtime error does, at the command that needed it (the compile pass
+// reads every flag, so a short flag list fails before the first command), instead of taking
+// start-up down with it.
+TEST_F(RunnerTest, AScriptWithShortCommandListsIsARuntimeError) {
+  struct Case {
+    std::vector<std::string> ScriptLists::*cut;
+    Lines trace;
+    int line;
+  } cases[] = {
+      {&ScriptLists::CommandFlags, {}, 0},
+      {&ScriptLists::CommandIds, {"a"}, 2},
+  };
+  for (const auto& c : cases) {
+    machine.ui.messages.clear();
+    trace.clear();
+    ScriptLists script = ParseScript(testing::ScriptText({Trace("a"), Trace("b")}));
+    (script.*c.cut).pop_back();
+    context.SetScript(script);
+    EXPECT_NO_THROW(host.RunScript());
+    EXPECT_EQ(trace, c.trace);
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_EQ(machine.ui.messages[0].text, "Runtime error in setup script:\r\rLine " +
+                                               std::to_string(c.line) +
+                                               ": List index out of bounds (1)");
+    EXPECT_EQ(state.exitCode, 0);
+  }
 }
 
 }  // namespace

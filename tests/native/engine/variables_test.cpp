@@ -10,6 +10,7 @@
 
 #include "setup/engine/variable_manager.h"
 #include "support/expand_in_place.h"
+#include "support/process_state_for.h"
 
 namespace zev {
 namespace {
@@ -209,7 +210,8 @@ TEST(VariableExpansion, AgreesWithInPlaceRescanning) {
 
 TEST(EngineVariables, SetAndGet) {
   TVariableManager store;
-  Variables variables(store, {});
+  ProcessState process;
+  Variables variables(store, process);
   variables.SetVariable("", "x", "Set Variable Action");
   EXPECT_FALSE(store.Exists(""));
   variables.SetVariable("Name", "1", "Set Variable Action");
@@ -220,10 +222,11 @@ TEST(EngineVariables, SetAndGet) {
 
 TEST(EngineVariables, CommandLineNamesAreProtectedOnlyWhileSilent) {
   TVariableManager store;
-  Variables variables(store, {"NAME", "1", "OTHER", "NAME2"});
+  ProcessState process = testing::ProcessStateFor({"NAME", "1", "OTHER", "NAME2"});
+  Variables variables(store, process);
   variables.SetVariable("NAME", "1", kOriginCommandLineOverride);
 
-  variables.SetSilent(true);
+  process.SetSilent(true);
   variables.AssignVariable("name", "2", "Set Variable Action");
   EXPECT_EQ(store.Get("NAME"), "1");
   variables.SetVariable("NAME", "3", "Set Variable Action");
@@ -237,7 +240,7 @@ TEST(EngineVariables, CommandLineNamesAreProtectedOnlyWhileSilent) {
   variables.AssignVariable("OTHER", "x", "Set Variable Action");
   EXPECT_FALSE(store.Exists("OTHER"));
 
-  variables.SetSilent(false);
+  process.SetSilent(false);
   variables.AssignVariable("NAME", "2", "Set Variable Action");
   EXPECT_EQ(store.Get("NAME"), "2");
 }
@@ -245,14 +248,16 @@ TEST(EngineVariables, CommandLineNamesAreProtectedOnlyWhileSilent) {
 TEST(EngineVariables, SilentSetOfANewProtectedNameCreatesIt) {
   // Only an existing name goes through the protected assignment.
   TVariableManager store;
-  Variables variables(store, {"NAME", "1"}, true);
+  ProcessState process = testing::ProcessStateFor({"NAME", "1"}, true);
+  Variables variables(store, process);
   variables.SetVariable("NAME", "script", "Set Variable Action");
   EXPECT_EQ(store.Get("NAME"), "script");
 }
 
 TEST(EngineVariables, ValueOfNameOrReference) {
   TVariableManager store;
-  Variables variables(store, {});
+  ProcessState process;
+  Variables variables(store, process);
   store.Set("A", "x$B$y");
   store.Set("B", "1");
   store.Set("$ODD", "odd");
@@ -273,7 +278,8 @@ TEST(EngineVariables, ValueOfNameOrReference) {
 
 TEST(EngineVariables, ExpandPathCollapsesDoubledBackslashes) {
   TVariableManager store;
-  Variables variables(store, {});
+  ProcessState process;
+  Variables variables(store, process);
   store.Set("DIR", "C:\\Program Files\\Corvane\\");
   store.Set("UNC", "\\\\server\\share\\");
   struct Case {
@@ -364,7 +370,8 @@ TEST(ProgressVariables, CreatedWithTheirInitialValues) {
 TEST(ProgressVariables, WorkersWriteWhileTheScriptExpands) {
   TVariableManager store;
   CreateProgressVariables(store);
-  Variables variables(store, {});
+  ProcessState process;
+  Variables variables(store, process);
   constexpr int kWrites = 20000;
   std::atomic<bool> stop{false};
   std::vector<std::thread> workers;

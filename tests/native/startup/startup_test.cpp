@@ -66,13 +66,14 @@ Lines LogUpTo(const std::string& last) {
 // Records what start-up asked of the script engine and what the machine looked like then.
 class RecordingScript : public ScriptHost {
  public:
-  explicit RecordingScript(sim::SimMachine& machine) : machine_(machine) {}
+  RecordingScript(sim::SimMachine& machine, SetupProcess& process) : process(process), machine_(machine) {}
 
+  SetupProcess& process;
   std::string scriptText;
   std::vector<DialogCommand> dialogs;
   std::vector<std::pair<std::string, std::string>> loadedDialogs;
   std::string poolFolder;
-  StartupState stateAtRun;
+  ProcessState stateAtRun;
   bool windowsClosedAtRun = false;
   bool ran = false;
   bool freed = false;
@@ -85,7 +86,8 @@ class RecordingScript : public ScriptHost {
   void LoadDialog(const std::string& file, const std::string& key) override {
     loadedDialogs.emplace_back(file, key);
   }
-  void RunScript(StartupState& state, SetupLog&, const EngineMessages&) override {
+  void RunScript() override {
+    ProcessState& state = process.state;
     ran = true;
     stateAtRun = state;
     windowsClosedAtRun =
@@ -119,7 +121,7 @@ class StartupTest : public ::testing::Test {
   }
 
   int Run() {
-    Startup startup(machine.platform, script);
+    Startup startup(machine.platform, process, script);
     return startup.Run();
   }
 
@@ -140,7 +142,8 @@ class StartupTest : public ::testing::Test {
 
   testing::TempFolder host;
   sim::SimMachine machine{host.path()};
-  RecordingScript script{machine};
+  SetupProcess process{machine.files, machine.system};
+  RecordingScript script{machine, process};
 };
 
 TEST_F(StartupTest, GoodLayoutRunsTheScriptAndCleansUp) {
@@ -157,14 +160,14 @@ TEST_F(StartupTest, GoodLayoutRunsTheScriptAndCleansUp) {
   EXPECT_TRUE(script.freed);
   EXPECT_TRUE(script.windowsClosedAtRun);
 
-  const StartupState& state = script.stateAtRun;
+  const ProcessState& state = script.stateAtRun;
   EXPECT_EQ(state.exeDir, R"(C:\Setup\)");
   EXPECT_EQ(state.exeBaseName, "setup");
   EXPECT_EQ(state.tempDir, Temp());
   EXPECT_EQ(state.supportDir, Temp() + "zev1\\");
   EXPECT_EQ(state.dataDir, R"(C:\Setup\data\)");
   EXPECT_EQ(state.resourceArchivePath, R"(C:\Setup\setup.res)");
-  EXPECT_EQ(state.commandLine.logPath, R"(c:\logs\setup.log)");
+  EXPECT_EQ(state.CommandLine().logPath, R"(c:\logs\setup.log)");
   EXPECT_EQ(script.poolFolder, state.supportDir);
 
   // The support folder was filled for the run and is gone after it.
@@ -180,17 +183,18 @@ TEST_F(StartupTest, SupportFolderHoldsResourcesAndWritableDatabaseDuringTheRun) 
     using RecordingScript::RecordingScript;
     sim::SimMachine* machine = nullptr;
     Lines seen;
-    void RunScript(StartupState& state, SetupLog&, const EngineMessages&) override {
+    void RunScript() override {
+      ProcessState& state = process.state;
       for (const auto& entry : machine->files.ListFolder(state.supportDir)) seen.push_back(entry.name);
       std::sort(seen.begin(), seen.end());
       auto perms = std::filesystem::status(machine->files.HostPath(state.supportDir + "setup.msi")).permissions();
       EXPECT_NE(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
     }
-  } inspect(machine);
+  } inspect(machine, process);
   inspect.machine = &machine;
   std::filesystem::permissions(machine.files.HostPath(R"(C:\Setup\setup.msi)"),
                                std::filesystem::perms::owner_read);
-  Startup startup(machine.platform, inspect);
+  Startup startup(machine.platform, process, inspect);
   EXPECT_EQ(startup.Run(), 0);
   EXPECT_EQ(inspect.seen, (Lines{"Welcome.dfm", "licence.txt", "setup.msi"}));
 }
@@ -209,13 +213,14 @@ TEST_F(StartupTest, PatchOnlyPackageCopiesThePatch) {
     using RecordingScript::RecordingScript;
     sim::SimMachine* machine = nullptr;
     bool patch = false, database = false;
-    void RunScript(StartupState& state, SetupLog&, const EngineMessages&) override {
+    void RunScript() override {
+      ProcessState& state = process.state;
       patch = machine->files.FileExists(state.supportDir + "setup.msp");
       database = machine->files.FileExists(state.supportDir + "setup.msi");
     }
-  } inspect(machine);
+  } inspect(machine, process);
   inspect.machine = &machine;
-  Startup startup(machine.platform, inspect);
+  Startup startup(machine.platform, process, inspect);
   EXPECT_EQ(startup.Run(), 0);
   EXPECT_TRUE(inspect.patch);
   EXPECT_FALSE(inspect.database);
@@ -323,7 +328,7 @@ TEST_F(StartupTest, UnreadableProgramIsARuntimeError) {
   platform::Platform platform{machine.files,    machine.system,   machine.ui,
                               machine.archives, moved,            machine.registry,
                               machine.machine,  machine.installer};
-  Startup startup(platform, script);
+  Startup startup(platform, process, script);
   EXPECT_EQ(startup.Run(), 11);
   ASSERT_EQ(machine.ui.messages.size(), 1u);
   EXPECT_TRUE(machine.ui.messages[0].text.starts_with("Runtime error in install: Cannot open file C:\\Setup\\setup.exe"))
@@ -384,8 +389,9 @@ TEST_F(StartupTest, WindowPlacement) {
                             machine.files.ReadText(std::string(R"(C:\Setup\)") + file));
     if (c.bitmap) fresh.files.WriteText(R"(C:\Setup\setup.bmp)", *c.bitmap);
     fresh.ui.screen = c.screen;
-    RecordingScript none(fresh);
-    Startup startup(fresh.platform, none);
+    SetupProcess freshProcess(fresh.files, fresh.system);
+    RecordingScript none(fresh, freshProcess);
+    Startup startup(fresh.platform, freshProcess, none);
     EXPECT_EQ(startup.Run(), 0);
     ASSERT_EQ(fresh.ui.startupWindows.size(), 1u);
     const auto& windows = fresh.ui.startupWindows[0];

@@ -1,4 +1,4 @@
-#include "setup/commands/command_context.h"
+#include "setup/engine/command.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(ResultOriginTest, IsTheCommandNameWithAction) {
 
 TEST(StoreResultTest, CreatesAMissingVariableUpperCasedAndStoresTheValue) {
   CommandHarness h;
-  h.AddProbe("Store Probe", [](ScriptRunner& run) { StoreResult(run, 1, run.Parameter(2)); });
+  h.AddProbe("Store Probe", [](Command& c) { c.Store(1, c.Raw(2)); });
   h.Run({{"Store Probe", {"fresh", "value 1"}}});
   auto pairs = h.Pairs();
   EXPECT_TRUE(HasName(pairs, "FRESH"));
@@ -37,7 +37,7 @@ TEST(StoreResultTest, CreatesAMissingVariableUpperCasedAndStoresTheValue) {
 
 TEST(StoreResultTest, OverwritesAnExistingVariableKeepingItsSpelling) {
   CommandHarness h;
-  h.AddProbe("Store Probe", [](ScriptRunner& run) { StoreResult(run, 1, run.Parameter(2)); });
+  h.AddProbe("Store Probe", [](Command& c) { c.Store(1, c.Raw(2)); });
   h.Run({SetVar("Existing", "old"), {"Store Probe", {"EXISTING", "new"}}});
   EXPECT_EQ(h.Value("existing"), "new");
   EXPECT_FALSE(HasName(h.Pairs(), "EXISTING") && HasName(h.Pairs(), "Existing"));
@@ -48,8 +48,8 @@ TEST(StoreResultTest, EmptyResultParameterStoresNothing) {
   baseline.Run({{"Nothing", {}}});
   CommandHarness h;
   bool ran = false;
-  h.AddProbe("Store Probe", [&ran](ScriptRunner& run) {
-    StoreResult(run, 1, "value");
+  h.AddProbe("Store Probe", [&ran](Command& c) {
+    c.Store(1, "value");
     ran = true;
   });
   h.Run({{"Store Probe", {"", "x"}}});
@@ -71,11 +71,13 @@ TEST(StoreResultTest, SilentCommandLineNameKeepsItsValueUnlessTheOriginIsTheOver
   };
   for (const auto& c : cases) {
     CommandHarness h;
-    h.state.commandLine.silent = c.silent;
-    h.state.commandLine.overrides = {"RESULT", "from command line"};
+    CommandLineSettings settings;
+    settings.silent = c.silent;
+    settings.overrides = {"RESULT", "from command line"};
+    h.state.SetCommandLine(settings);
     auto origin = c.origin;
-    h.AddProbe("Store Probe", [origin](ScriptRunner& run) {
-      StoreNamedResult(run, run.Parameter(1), "from script", origin);
+    h.AddProbe("Store Probe", [origin](Command& c) {
+      c.StoreNamed(c.Raw(1), "from script", origin);
     });
     h.Run({SetVar("RESULT", "from command line"), {"Store Probe", {"result"}}});
     EXPECT_EQ(h.Value("RESULT"), c.expected) << c.silent << " " << c.origin.value_or("default");
@@ -91,13 +93,13 @@ struct Readings {
 Readings ReadAll(const std::vector<std::string>& parameters) {
   CommandHarness h;
   Readings readings;
-  h.AddProbe("Read Probe", [&readings](ScriptRunner& run) {
-    readings.text = TextParameter(run, 1);
-    readings.path = PathParameter(run, 2);
-    readings.flag = BoolParameter(run, 3);
-    readings.number = NumberParameter(run, 4);
-    readings.name = ResultName(run, 5);
-    readings.nameOrReference = ResultNameOrReference(run, 5);
+  h.AddProbe("Read Probe", [&readings](Command& c) {
+    readings.text = c.Text(1);
+    readings.path = c.Path(2);
+    readings.flag = c.Bool(3);
+    readings.number = c.Number(4);
+    readings.name = c.ResultName(5);
+    readings.nameOrReference = c.ResultNameOrReference(5);
   });
   h.Run({SetVar("DIR", R"(C:\Program Files\)"), SetVar("FLAG", "TRUE"), SetVar("N", "5"),
          {"Read Probe", parameters}});
@@ -136,8 +138,8 @@ TEST(ParameterReadingTest, ANumberThatIsNotDecimalEndsTheRunWithAnError) {
   for (const char* text : {"$N$", "4x", "", " 4"}) {
     CommandHarness h;
     bool after = false;
-    h.AddProbe("Number Probe", [](ScriptRunner& run) { NumberParameter(run, 1); });
-    h.AddProbe("After", [&after](ScriptRunner&) { after = true; });
+    h.AddProbe("Number Probe", [](Command& c) { c.Number(1); });
+    h.AddProbe("After", [&after](Command&) { after = true; });
     h.Run({{"Number Probe", {text}}, {"After", {}}});
     EXPECT_TRUE(h.RuntimeErrorShown()) << text;
     EXPECT_FALSE(after) << text;
@@ -147,9 +149,9 @@ TEST(ParameterReadingTest, ANumberThatIsNotDecimalEndsTheRunWithAnError) {
 TEST(TranslatedTextTest, WithoutALanguageItIsTheExpandedParameter) {
   CommandHarness h;
   std::string first, second;
-  h.AddProbe("Translate Probe", [&](ScriptRunner& run) {
-    first = TranslatedText(run, 1, 1);
-    second = TranslatedText(run, 2, 2);
+  h.AddProbe("Translate Probe", [&](Command& c) {
+    first = c.Translated(1, 1);
+    second = c.Translated(2, 2);
   });
   h.Run({SetVar("PRODUCT", "TX880"), {"Translate Probe", {"$PRODUCT$ Control Panel", "Help"}}});
   EXPECT_EQ(first, "TX880 Control Panel");
@@ -157,8 +159,10 @@ TEST(TranslatedTextTest, WithoutALanguageItIsTheExpandedParameter) {
 }
 
 // Translates by key and slot into a text that itself holds a reference.
-class TranslatingServices : public RunServices {
+class TranslatingLanguage : public LanguageService {
  public:
+  bool SelectLanguage() override { return true; }
+  void LoadTranslations(const std::string&) override {}
   std::string Translate(const std::string& text, const std::string& key, int slot) override {
     return "$PRODUCT$ [" + key + " " + std::to_string(slot) + "] " + text;
   }
@@ -166,24 +170,14 @@ class TranslatingServices : public RunServices {
 
 TEST(TranslatedTextTest, WithALanguageTheTranslationByIdentifierAndSlotIsExpanded) {
   CommandHarness h;
-  h.machine.files.WriteText(R"(C:\Temp\zev.tmp)",
-                            testing::ScriptText({SetVar("PRODUCT", "TX880"),
-                                                 SetVar("LANGUAGE", "German"),
-                                                 {"Translate Probe", {"Panel", "Help"}}}));
-  ScriptLists script = ReadScript(h.machine.files, R"(C:\Temp\zev.tmp)");
-  TVariableManager store;
-  Variables variables(store, {});
-  RandomGenerator random;
-  TranslatingServices services;
-  RunEnvironment environment{h.machine.files, h.machine.system, h.machine.ui, h.log,
-                             h.messages,      h.state,          h.host.Session()};
-  ScriptRunner runner(script, variables, random, services, environment);
+  TranslatingLanguage language;
+  h.context.Use(language);
   std::string first, second;
-  RegisterCommand(runner, h.environment, "Translate Probe", [&](ScriptRunner& run) {
-    first = TranslatedText(run, 1, 1);
-    second = TranslatedText(run, 2, 2);
+  h.AddProbe("Translate Probe", [&](Command& c) {
+    first = c.Translated(1, 1);
+    second = c.Translated(2, 2);
   });
-  runner.Run(h.state.supportDir + "setup.msi");
+  h.Run({SetVar("PRODUCT", "TX880"), SetVar("LANGUAGE", "German"), {"Translate Probe", {"Panel", "Help"}}});
   EXPECT_EQ(first, "TX880 [" + testing::CommandIdentifier(2) + " 1] Panel");
   EXPECT_EQ(second, "TX880 [" + testing::CommandIdentifier(2) + " 2] Help");
 }

@@ -1,14 +1,23 @@
-#include "setup/engine/run_context.h"
+#include "setup/engine/engine_context.h"
 
+#include "setup/platform/error.h"
 #include "setup/platform/text_util.h"
 
 namespace zev {
 
-std::string RunContext::ProgramFileName() const {
+EngineContext::EngineContext(platform::Platform& platform, SetupProcess& process)
+    : platform(platform), process(process.state), log(process.log), messages(process.messages) {}
+
+const ScriptLists& EngineContext::Script() const {
+  if (!script_) throw Error("The script has not been read");
+  return *script_;
+}
+
+std::string EngineContext::ProgramFileName() const {
   return FileNameOf(platform.system.ExecutablePath());
 }
 
-std::string RunContext::RegisteredUninstaller(platform::RegistryRoot root) {
+std::string EngineContext::RegisteredUninstaller(platform::RegistryRoot root) const {
   auto value = platform.registry.ReadValue({root, kUninstallKey + variables.GetVariable("TITLE")},
                                            "UninstallString");
   if (!value || (value->type != platform::RegistryType::String &&

@@ -1,0 +1,9 @@
+#include "setup/commands/built_in_commands.h"
+
+#include "setup/commands/installer_commands.h"
+
+namespace zev {
+
+void AddBuiltInCommands(CommandTable& table) { table.Add(InstallerCommands()); }
+
+}  // namespace zev
