@@ -42,30 +42,25 @@ std::vector<ScriptCommand> LoopScript(std::size_t rounds) {
 class Bench {
  public:
   Bench() {
-    state_.supportDir = R"(C:\Temp\zev1\)";
-    machine_.files.WriteText(state_.supportDir + "setup.msi", "database");
+    process_.state.supportDir = R"(C:\Temp\zev1\)";
+    machine_.files.WriteText(process_.state.supportDir + "setup.msi", "database");
   }
 
   double SecondsToRun(const zev::ScriptLists& script) {
-    zev::TVariableManager store;
-    zev::ProcessState process;
-    zev::Variables variables(store, process);
-    zev::RandomGenerator random;
-    zev::RunServices services;
-    zev::EngineSession session;
-    zev::SetupLog log(machine_.files, machine_.system);
-    zev::ScriptRunner runner(script, variables, random, services,
-                             {machine_.files, machine_.system, machine_.ui, log, messages_, state_, session});
+    zev::EngineContext context(machine_.platform, process_);
+    context.SetScript(script);
+    zev::CommandTable commands;
+    commands.Add(zev::FlowCommands());
+    zev::ScriptRunner runner(context, commands);
     auto start = Clock::now();
-    runner.Run(state_.supportDir + "setup.msi");
+    runner.Run(process_.state.supportDir + "setup.msi");
     return std::chrono::duration<double>(Clock::now() - start).count();
   }
 
  private:
   zev::testing::TempFolder folder_;
   zev::sim::SimMachine machine_{folder_.path()};
-  zev::StartupState state_;
-  zev::EngineMessages messages_;
+  zev::SetupProcess process_{machine_.files, machine_.system};
 };
 
 // baseline: a script text of as many commands as the run carries out, split into lines.
