@@ -252,9 +252,9 @@ TEST_F(ScriptReaderTest, ReadsTheSampleScript) {
   std::fclose(sample);
 
   ScriptLists script = Read(text);
-  EXPECT_EQ(script.CommandNames, (std::vector<std::string>{"Set Variable", "Display Dialog", "Comment"}));
+  EXPECT_EQ(script.CommandNames, (std::vector<std::string>{"Set Variable", "Comment"}));
   EXPECT_EQ(script.GetParameter(0, 1), "GREETING");
-  EXPECT_EQ(script.GetParameter(1, 1), "Welcome");
+  EXPECT_EQ(script.GetParameter(1, 1), "A sample layout for trying the setup program");
   EXPECT_EQ(script.productTitle, "TX880 Sample");
   EXPECT_EQ(script.productInformation.company, "Corvane");
   EXPECT_EQ(script.productInformation.version, "1.0.0");
