@@ -38,6 +38,11 @@ fs::path ResolveComponent(const fs::path& folder, const std::string& name) {
   return folder / name;
 }
 
+// Windows finds no file behind an empty path or one that ends in a separator.
+bool CanNameFile(const std::string& path) {
+  return !path.empty() && path.back() != '\\' && path.back() != '/';
+}
+
 class HostInputFile : public platform::InputFile {
  public:
   HostInputFile(const fs::path& path, const std::string& windowsPath)
@@ -111,15 +116,18 @@ fs::path SimFileSystem::HostPath(const std::string& windowsPath) const {
 
 bool SimFileSystem::FileExists(const std::string& path) {
   std::error_code error;
-  return fs::is_regular_file(HostPath(path), error);
+  return CanNameFile(path) && fs::is_regular_file(HostPath(path), error);
 }
 
 bool SimFileSystem::FolderExists(const std::string& path) {
   std::error_code error;
-  return fs::is_directory(HostPath(path), error);
+  return !path.empty() && fs::is_directory(HostPath(path), error);
 }
 
 bool SimFileSystem::CreateFolders(const std::string& path) {
+  if (path.empty()) return false;
+  // Folders are made only on a drive the machine has.
+  if (path.size() >= 2 && path[1] == ':' && !Exists(HostPath(path.substr(0, 2)))) return false;
   std::error_code error;
   fs::path host = HostPath(path);
   fs::create_directories(host, error);
@@ -127,15 +135,19 @@ bool SimFileSystem::CreateFolders(const std::string& path) {
 }
 
 std::unique_ptr<platform::InputFile> SimFileSystem::OpenForReading(const std::string& path) {
+  if (!CanNameFile(path)) throw Error("Cannot open file " + path + ": the file does not exist");
   return std::make_unique<HostInputFile>(HostPath(path), path);
 }
 
 std::unique_ptr<platform::OutputFile> SimFileSystem::CreateForWriting(const std::string& path) {
+  if (!CanNameFile(path)) throw Error("Cannot create file " + path);
+  if (IsHiddenFile(path)) throw Error("Cannot create file " + path + ": access is denied");
   return std::make_unique<HostOutputFile>(HostPath(path), path);
 }
 
 bool SimFileSystem::AppendToFile(const std::string& path, const void* data, std::size_t count,
                                  bool truncateFirst) {
+  if (!CanNameFile(path) || (truncateFirst && IsHiddenFile(path))) return false;
   fs::path host = HostPath(path);
   std::error_code error;
   if (!fs::is_directory(host.parent_path(), error)) return false;
@@ -147,14 +159,21 @@ bool SimFileSystem::AppendToFile(const std::string& path, const void* data, std:
 bool SimFileSystem::CopyOver(const std::string& from, const std::string& to) {
   std::error_code error;
   fs::path source = HostPath(from);
-  if (!fs::is_regular_file(source, error)) return false;
-  return fs::copy_file(source, HostPath(to), fs::copy_options::overwrite_existing, error);
+  if (!CanNameFile(from) || !CanNameFile(to) || !fs::is_regular_file(source, error) || IsHiddenFile(to))
+    return false;
+  if (!fs::copy_file(source, HostPath(to), fs::copy_options::overwrite_existing, error)) return false;
+  // The copy gets the source's attributes.
+  const bool hidden = IsHidden(from);
+  const std::string toKey = AttributeKey(to);
+  std::lock_guard lock(attributesMutex_);
+  attributes_[toKey].hidden = hidden;
+  return true;
 }
 
 bool SimFileSystem::MoveOver(const std::string& from, const std::string& to) {
   std::error_code error;
   fs::path source = HostPath(from);
-  if (!fs::is_regular_file(source, error)) return false;
+  if (!CanNameFile(from) || !CanNameFile(to) || !fs::is_regular_file(source, error)) return false;
   fs::path destination = HostPath(to);
   if (fs::is_directory(destination, error)) return false;
   const std::string fromKey = AttributeKey(from);
@@ -204,7 +223,7 @@ bool SimFileSystem::SetCompression(const std::string& path, bool compressed) {
 bool SimFileSystem::RemoveFile(const std::string& path) {
   std::error_code error;
   fs::path host = HostPath(path);
-  if (!fs::is_regular_file(host, error)) return false;
+  if (!CanNameFile(path) || !fs::is_regular_file(host, error)) return false;
   const std::string key = AttributeKey(path);
   if (!fs::remove(host, error)) return false;
   ForgetAttributes(key);
@@ -247,6 +266,11 @@ bool SimFileSystem::IsHidden(const std::string& path) const {
   std::lock_guard lock(attributesMutex_);
   auto found = attributes_.find(key);
   return found != attributes_.end() && found->second.hidden;
+}
+
+bool SimFileSystem::IsHiddenFile(const std::string& path) const {
+  std::error_code error;
+  return IsHidden(path) && fs::is_regular_file(HostPath(path), error);
 }
 
 bool SimFileSystem::IsCompressed(const std::string& path) const {

@@ -11,9 +11,9 @@ namespace zev::sim {
 // The simulated machine's disks, kept in a host folder: drive C: is <root>/c, a UNC path
 // \\server\share is <root>/unc/server/share. Names follow Windows rules: backslashes or
 // slashes, and letter case ignored when finding an existing entry (a new entry keeps the
-// spelling it was created with). The hidden and compressed attributes, which the host folder
-// cannot hold, are kept beside it by Windows path (letter case ignored) and forgotten when the
-// entry is removed through this class.
+// spelling it was created with); a path ending in a separator names no file. The hidden and
+// compressed attributes, which the host folder cannot hold, are kept beside it by Windows path
+// (letter case ignored) and forgotten when the entry is removed through this class.
 class SimFileSystem : public platform::FileSystem {
  public:
   explicit SimFileSystem(std::filesystem::path hostRoot);
@@ -56,6 +56,8 @@ class SimFileSystem : public platform::FileSystem {
   // The key of an entry in attributes_: its resolved host path below the root, lower-cased.
   std::string AttributeKey(const std::string& windowsPath) const;
   bool Exists(const std::filesystem::path& host) const;
+  // Windows refuses to replace a hidden file (CREATE_ALWAYS, CopyFile) but may append to it.
+  bool IsHiddenFile(const std::string& path) const;
   void ForgetAttributes(const std::string& key);
 
   std::filesystem::path root_;

@@ -10,9 +10,13 @@ namespace install_state = platform::install_state;
 
 namespace {
 
-// Windows Installer takes product codes only as a braced GUID: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
+// A product code is a braced GUID: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}. Windows Installer
+// rejects a code of another length as an invalid argument; one of this length that is no GUID
+// is merely unknown.
+constexpr std::size_t kProductCodeLength = 38;
+
 bool IsProductCode(const std::string& code) {
-  if (code.size() != 38 || code.front() != '{' || code.back() != '}') return false;
+  if (code.size() != kProductCodeLength || code.front() != '{' || code.back() != '}') return false;
   for (std::size_t i = 1; i + 1 < code.size(); ++i) {
     const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
     if (dash ? code[i] != '-' : !std::isxdigit(static_cast<unsigned char>(code[i]))) return false;
@@ -27,7 +31,8 @@ void SimInstaller::AddProduct(const std::string& productCode, Product product) {
 }
 
 int SimInstaller::QueryProductState(const std::string& productCode) {
-  if (!IsProductCode(productCode)) return install_state::kInvalidArgument;
+  if (productCode.size() != kProductCodeLength) return install_state::kInvalidArgument;
+  if (!IsProductCode(productCode)) return install_state::kUnknown;
   auto found = products_.find(ToUpperAscii(productCode));
   return found == products_.end() ? install_state::kUnknown : found->second.state;
 }

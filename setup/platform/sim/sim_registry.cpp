@@ -1,5 +1,7 @@
 #include "setup/platform/sim/sim_registry.h"
 
+#include <algorithm>
+
 #include "setup/platform/text_util.h"
 
 namespace zev::sim {
@@ -112,6 +114,9 @@ bool SimRegistry::WriteValue(const RegistryKey& key, const std::string& name, co
   Node* node = Find(key);
   RegistryValue stored = value;
   if (stored.type == RegistryType::Dword) stored.number &= 0xFFFFFFFFu;
+  // REG_MULTI_SZ data ends at its first empty string: what follows cannot be read back.
+  auto end = std::find(stored.strings.begin(), stored.strings.end(), std::string());
+  stored.strings.erase(end, stored.strings.end());
   auto [entry, added] = node->values.try_emplace(ToLowerAscii(name), name, stored);
   if (!added) entry->second.second = std::move(stored);
   return true;

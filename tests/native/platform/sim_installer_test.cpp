@@ -25,8 +25,9 @@ TEST(SimInstallerTest, StatesOfProductCodes) {
       {"", install_state::kInvalidArgument},
       {"6F1A2B3C-4D5E-4F60-8A9B-0C1D2E3F4A5B", install_state::kInvalidArgument},
       {"{6F1A2B3C-4D5E-4F60-8A9B-0C1D2E3F4A5}", install_state::kInvalidArgument},
-      {"{6F1A2B3C+4D5E-4F60-8A9B-0C1D2E3F4A5B}", install_state::kInvalidArgument},
-      {"{6F1A2B3C-4D5E-4F60-8A9B-0C1D2E3F4A5G}", install_state::kInvalidArgument},
+      // The right length but no GUID: looked up, not found (as msi.dll answers).
+      {"{6F1A2B3C+4D5E-4F60-8A9B-0C1D2E3F4A5B}", install_state::kUnknown},
+      {"{6F1A2B3C-4D5E-4F60-8A9B-0C1D2E3F4A5G}", install_state::kUnknown},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(installer.QueryProductState(c.code), c.state) << c.code;

@@ -1,0 +1,76 @@
+// The simulated machine as the contract's subject: a fresh registry, disk or product table per
+// case. The registry cases run on a 32-bit and on a 64-bit profile, the two registry layouts.
+#include "contract_sides.h"
+#include "setup/platform/sim/sim_file_system.h"
+#include "setup/platform/sim/sim_installer.h"
+#include "setup/platform/sim/sim_os_profiles.h"
+#include "setup/platform/sim/sim_registry.h"
+#include "tests/native/support/temp_folder.h"
+
+namespace zev::contract {
+namespace {
+
+class SimRegistrySide final : public RegistrySide {
+ public:
+  explicit SimRegistrySide(sim::OsProfile profile)
+      : sixtyFourBit_(profile.is64Bit), system_(std::move(profile)), registry_(system_) {}
+
+  platform::Registry& Registry() override { return registry_; }
+  std::string ScratchName() const override { return "ZevContract"; }
+  bool SixtyFourBitWindows() const override { return sixtyFourBit_; }
+
+ private:
+  bool sixtyFourBit_;
+  sim::SimSystemInfo system_;
+  sim::SimRegistry registry_;
+};
+
+class SimFileSystemSide final : public FileSystemSide {
+ public:
+  SimFileSystemSide() : files_(host_.path()) { files_.CreateFolders(ScratchFolder()); }
+
+  platform::FileSystem& Files() override { return files_; }
+  std::string ScratchFolder() const override { return "C:\\Contract"; }
+  std::string MissingDrive() const override { return "Q:"; }
+  bool IsHidden(const std::string& path) override { return files_.IsHidden(path); }
+
+ private:
+  testing::TempFolder host_;
+  sim::SimFileSystem files_;
+};
+
+class SimInstallerSide final : public InstallerSide {
+ public:
+  SimInstallerSide() {
+    const InstalledProduct product = ContractProduct();
+    installer_.AddProduct(product.productCode,
+                          {platform::install_state::kDefault,
+                           {{"PackageCode", product.packageCode},
+                            {"VersionString", product.version},
+                            {"ProductName", product.name}}});
+  }
+
+  platform::Installer& Installer() override { return installer_; }
+
+ private:
+  sim::SimInstaller installer_;
+};
+
+}  // namespace
+
+bool RunningUnderWine() { return false; }
+
+std::vector<SideMaker<RegistrySide>> RegistrySides() {
+  return {{"SimXp", [] { return std::make_unique<SimRegistrySide>(sim::profiles::WindowsXpSp2Administrator()); }},
+          {"Sim7x64", [] { return std::make_unique<SimRegistrySide>(sim::profiles::Windows7x64()); }}};
+}
+
+std::vector<SideMaker<FileSystemSide>> FileSystemSides() {
+  return {{"Sim", [] { return std::make_unique<SimFileSystemSide>(); }}};
+}
+
+std::vector<SideMaker<InstallerSide>> InstallerSides() {
+  return {{"Sim", [] { return std::make_unique<SimInstallerSide>(); }}};
+}
+
+}  // namespace zev::contract

@@ -1,0 +1,122 @@
+// The real Windows implementations as the contract's subject: a unique scratch key per case, a
+// scratch folder under the temporary folder on C:, and the contract product installed by
+// msi.dll for the whole run.
+#include <windows.h>
+#include <msi.h>
+
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+#include "contract_sides.h"
+#include "setup/platform/win32/win32_file_system.h"
+#include "setup/platform/win32/win32_installer.h"
+#include "setup/platform/win32/win32_registry.h"
+#include "test_support.h"
+
+namespace zev::contract {
+namespace {
+
+using platform::RegistryKey;
+using platform::RegistryRoot;
+using platform::RegistryView;
+
+bool SixtyFourBitWindows() {
+  BOOL wow64 = FALSE;
+  return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+class Win32RegistrySide final : public RegistrySide {
+ public:
+  Win32RegistrySide() {
+    static std::atomic<int> counter{0};
+    scratchName_ = "ZevContract_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
+  }
+  ~Win32RegistrySide() override {
+    for (auto view : {RegistryView::Force32, RegistryView::Force64}) {
+      registry_.DeleteKey({RegistryRoot::CurrentUser, "Software\\" + scratchName_, view});
+      registry_.DeleteKey({RegistryRoot::LocalMachine, "SOFTWARE\\" + scratchName_, view});
+    }
+  }
+
+  platform::Registry& Registry() override { return registry_; }
+  std::string ScratchName() const override { return scratchName_; }
+  bool SixtyFourBitWindows() const override { return contract::SixtyFourBitWindows(); }
+
+ private:
+  win32::Win32Registry registry_;
+  std::string scratchName_;
+};
+
+class Win32FileSystemSide final : public FileSystemSide {
+ public:
+  platform::FileSystem& Files() override { return files_; }
+  std::string ScratchFolder() const override { return scratch_.Path(); }
+  std::string MissingDrive() const override {
+    const DWORD drives = GetLogicalDrives();
+    for (char letter = 'Y'; letter > 'C'; --letter) {
+      if (!(drives & (1u << (letter - 'A')))) return std::string(1, letter) + ":";
+    }
+    ADD_FAILURE() << "every drive letter is taken";
+    return "C:";
+  }
+  bool IsHidden(const std::string& path) override {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN);
+  }
+
+ private:
+  win32::test::ScratchFolder scratch_;
+  win32::Win32FileSystem files_;
+};
+
+class Win32InstallerSide final : public InstallerSide {
+ public:
+  platform::Installer& Installer() override { return installer_; }
+
+ private:
+  win32::Win32Installer installer_;
+};
+
+// Installs contract_product.msi (built beside this program) before the first case and removes
+// it after the last, without any user interface: installer errors would otherwise wait for a
+// click.
+class ContractProductInstallation : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+    const std::string package = win32::test::FolderOf(win32::test::OwnExecutablePath()) + "\\contract_product.msi";
+    ASSERT_EQ(MsiInstallProductA(package.c_str(), ""), static_cast<UINT>(ERROR_SUCCESS)) << "installing " << package;
+    installed_ = true;
+  }
+  void TearDown() override {
+    if (!installed_) return;
+    EXPECT_EQ(MsiConfigureProductA(ContractProduct().productCode.c_str(), INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT),
+              static_cast<UINT>(ERROR_SUCCESS))
+        << "removing the contract product";
+  }
+
+ private:
+  bool installed_ = false;
+};
+
+[[maybe_unused]] const auto* const kInstallation =
+    ::testing::AddGlobalTestEnvironment(new ContractProductInstallation);
+
+}  // namespace
+
+bool RunningUnderWine() { return win32::test::RunningUnderWine(); }
+
+std::vector<SideMaker<RegistrySide>> RegistrySides() {
+  return {{"Win32", [] { return std::make_unique<Win32RegistrySide>(); }}};
+}
+
+std::vector<SideMaker<FileSystemSide>> FileSystemSides() {
+  return {{"Win32", [] { return std::make_unique<Win32FileSystemSide>(); }}};
+}
+
+std::vector<SideMaker<InstallerSide>> InstallerSides() {
+  return {{"Win32", [] { return std::make_unique<Win32InstallerSide>(); }}};
+}
+
+}  // namespace zev::contract
