@@ -5,6 +5,7 @@ zev_fuzz_target(script_reader_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/script_reader_fuz
   ${PROJECT_SOURCE_DIR}/setup/script/compiler_variables.cpp
   ${PROJECT_SOURCE_DIR}/setup/script/parameter_lists.cpp
   ${PROJECT_SOURCE_DIR}/setup/script/script_lists.cpp
+  ${PROJECT_SOURCE_DIR}/setup/script/script_parts.cpp
   ${PROJECT_SOURCE_DIR}/setup/script/script_reader.cpp
   ${zev_fuzz_engine_text_sources})
 zev_fuzz_smoke(script_reader script_reader_fuzz script 20000 8192)

@@ -166,10 +166,9 @@ class TranslatingServices : public RunServices {
 
 TEST(TranslatedTextTest, WithALanguageTheTranslationByIdentifierAndSlotIsExpanded) {
   CommandHarness h;
+  const ScriptCommand probe{"Translate Probe", {"Panel", "Help"}};
   h.machine.files.WriteText(R"(C:\Temp\zev.tmp)",
-                            testing::ScriptText({SetVar("PRODUCT", "TX880"),
-                                                 SetVar("LANGUAGE", "German"),
-                                                 {"Translate Probe", {"Panel", "Help"}}}));
+                            testing::ScriptText({SetVar("PRODUCT", "TX880"), SetVar("LANGUAGE", "German"), probe}));
   ScriptLists script = ReadScript(h.machine.files, R"(C:\Temp\zev.tmp)");
   TVariableManager store;
   Variables variables(store, {});
@@ -184,8 +183,8 @@ TEST(TranslatedTextTest, WithALanguageTheTranslationByIdentifierAndSlotIsExpande
     second = TranslatedText(run, 2, 2);
   });
   runner.Run(h.state.supportDir + "setup.msi");
-  EXPECT_EQ(first, "TX880 [" + testing::CommandIdentifier(2) + " 1] Panel");
-  EXPECT_EQ(second, "TX880 [" + testing::CommandIdentifier(2) + " 2] Help");
+  EXPECT_EQ(first, "TX880 [" + GeneratedCommandId(2, probe) + " 1] Panel");
+  EXPECT_EQ(second, "TX880 [" + GeneratedCommandId(2, probe) + " 2] Help");
 }
 
 }  // namespace

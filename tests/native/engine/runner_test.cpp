@@ -66,7 +66,7 @@ class RunnerTest : public ::testing::Test {
 
   // Runs the script; the exit code, or the code the process ended with at once.
   int Run(const std::vector<ScriptCommand>& commands, const std::vector<std::string>& plugins = {}) {
-    machine.files.WriteText(R"(C:\Temp\zev.tmp)", testing::ScriptText(commands, plugins));
+    machine.files.WriteText(R"(C:\Temp\zev.tmp)", testing::ScriptText(commands, testing::TestHeader(plugins)));
     host.ReadScriptLists(R"(C:\Temp\zev.tmp)");
     try {
       host.RunScript(state, log, messages);
@@ -337,7 +337,7 @@ TEST_F(RunnerTest, PluginCommandsAndTheProgressCallback) {
   machine.files.WriteText(R"(C:\Temp\zev.tmp)",
                           testing::ScriptText({Trace("a"), {"Install Driver", {"x"}}, Trace("b"),
                                                {"Create Folder", {"C:\\x"}}},
-                                              {"INSTALL DRIVER"}));
+                                              testing::TestHeader({"INSTALL DRIVER"})));
   ScriptLists script = ReadScript(machine.files, R"(C:\Temp\zev.tmp)");
   TVariableManager store;
   Variables variables(store, {});
