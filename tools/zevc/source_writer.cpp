@@ -61,30 +61,27 @@ class Writer {
     Entry("", "language-dialog", header.languageDialogFlag);
     Entry("", "default-language", header.defaultLanguage);
     if (document_.lineEnd != LineEnd::CrLf) Entry("", "line-ending", EndName(document_.lineEnd));
-    for (const auto& [name, size] : header.componentSizes) {
-      Entry("", "component", name);
-      Entry(kIndent, "size", size);
-    }
-    for (const auto& [name, key] : header.webMediaKeys) {
-      Entry("", "web-media", name);
-      Entry(kIndent, "key", key);
-    }
+    Pairs("component", "size", header.componentSizes);
+    Pairs("web-media", "key", header.webMediaKeys);
     for (const auto& file : header.mediaFiles) {
       Entry("", "media-file", file.block);
       Entry(kIndent, "path", file.path);
       Entry(kIndent, "target", file.target);
     }
     for (const auto& name : header.pluginCommands) Entry("", "plugin", name);
-    for (const auto& [name, value] : header.compilerVariables) {
-      Entry("", "variable", name);
-      Entry(kIndent, "value", value);
+    Pairs("variable", "value", header.compilerVariables);
+  }
+
+  void Pairs(std::string_view key, std::string_view secondKey, const std::vector<zev::TextPair>& pairs) {
+    for (const auto& [first, second] : pairs) {
+      Entry("", key, first);
+      Entry(kIndent, secondKey, second);
     }
   }
 
   // A name the heading line can carry: the reader trims blanks and takes "[" and "#" as its own.
   static bool FitsHeading(const std::string& name) {
-    return !name.empty() && IsPlainValue(name) && name.front() != '[' && name.front() != '#' &&
-           name.front() != '\t' && name.back() != '\t';
+    return !name.empty() && IsPlainValue(name) && name.front() != '[' && name.front() != '#';
   }
 
   void Command(std::size_t index) {
