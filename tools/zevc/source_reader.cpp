@@ -7,6 +7,7 @@
 #include <set>
 
 #include "setup/engine/compile_script.h"
+#include "tools/zevc/package_fields.h"
 #include "tools/zevc/parameter_names.h"
 #include "tools/zevc/source_values.h"
 
@@ -170,15 +171,8 @@ class SourceReader {
                                                             std::to_string(packageLine_) + ")");
     packageLine_ = paragraph.line;
     zev::ScriptHeader& header = script_.document.header;
-    auto& info = header.productInformation;
-    const std::map<std::string_view, std::string*> fields = {
-        {"product-code", &header.productCode},     {"title", &header.productTitle},
-        {"company", &info.company},                {"support-contact", &info.supportContact},
-        {"help-link", &info.helpLink},             {"update-link", &info.updateInfoLink},
-        {"comments", &info.comments},              {"version", &info.version},
-        {"media-mode", &header.mediaMode},         {"revision-code", &header.revisionCode},
-        {"language-dialog", &header.languageDialogFlag}, {"default-language", &header.defaultLanguage},
-    };
+    std::map<std::string_view, std::string*> fields;
+    for (const auto& [key, field] : PackageFields(header)) fields[key] = field;
     std::set<std::string> seen;
     // The entry that must come next to complete a group ("size" after "component" ...).
     std::string expected;

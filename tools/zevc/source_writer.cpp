@@ -1,6 +1,7 @@
 #include "tools/zevc/source_writer.h"
 
 #include "setup/engine/compile_script.h"
+#include "tools/zevc/package_fields.h"
 #include "tools/zevc/parameter_names.h"
 #include "tools/zevc/source_values.h"
 
@@ -46,20 +47,8 @@ class Writer {
 
   void Package() {
     const zev::ScriptHeader& header = document_.header;
-    const auto& info = header.productInformation;
     text_ += "[package]\n";
-    Entry("", "product-code", header.productCode);
-    Entry("", "title", header.productTitle);
-    Entry("", "revision-code", header.revisionCode);
-    Entry("", "company", info.company);
-    Entry("", "support-contact", info.supportContact);
-    Entry("", "help-link", info.helpLink);
-    Entry("", "update-link", info.updateInfoLink);
-    Entry("", "comments", info.comments);
-    Entry("", "version", info.version);
-    Entry("", "media-mode", header.mediaMode);
-    Entry("", "language-dialog", header.languageDialogFlag);
-    Entry("", "default-language", header.defaultLanguage);
+    for (const auto& [key, field] : PackageFields(header)) Entry("", key, *field);
     if (document_.lineEnd != LineEnd::CrLf) Entry("", "line-ending", EndName(document_.lineEnd));
     Pairs("component", "size", header.componentSizes);
     Pairs("web-media", "key", header.webMediaKeys);
