@@ -53,8 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!result.Valid() && result.index != zev::kUnbalancedEndIndex &&
         (result.index < 0 || static_cast<std::size_t>(result.index) >= commands))
       std::abort();
-  } catch (const zev::Error&) {
-    if (listsComplete) std::abort();  // only a list cut short may throw
+  } catch (const zev::Error& error) {
+    // Only a list cut short, or a parameter read past the end of the parameter lines, may throw.
+    if (listsComplete && std::string_view(error.what()).find("lies past the end") == std::string_view::npos)
+      std::abort();
   }
 
   const auto& lines = script.ParameterLines.List(0);
@@ -62,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int n = 0; n <= 4; ++n) {
       const std::optional<std::string> expected = ScanParameter(lines, script.CommandIds[i], n);
       try {
-        if (!expected || script.GetParameter(i, n) != *expected) std::abort();
+        const std::string& read = script.GetParameter(i, n);
+        if (!expected || read != *expected) std::abort();
       } catch (const zev::Error&) {
         if (expected) std::abort();  // only a line past the end may throw
       }
