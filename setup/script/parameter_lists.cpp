@@ -74,13 +74,13 @@ std::optional<ParameterLists::Location> ParameterLists::Find(std::string_view id
   return Location{slot->list, slot->line};
 }
 
-const std::string& ParameterLists::Lookup(std::string_view identifier, int n) const {
-  if (n < 0) return kEmpty;
+const std::string* ParameterLists::Lookup(std::string_view identifier, int n) const {
+  if (n < 0) return &kEmpty;
   const Slot* slot = FindSlot(identifier, FoldedHash::Hash64(identifier));
-  if (!slot) return kEmpty;
+  if (!slot) return &kEmpty;
   const auto& list = *lists_[slot->list];
-  if (static_cast<std::size_t>(n) >= list.size() - slot->line) return kEmpty;
-  return list[slot->line + static_cast<std::size_t>(n)];
+  if (static_cast<std::size_t>(n) >= list.size() - slot->line) return nullptr;
+  return &list[slot->line + static_cast<std::size_t>(n)];
 }
 
 }  // namespace zev

@@ -44,9 +44,10 @@ class ParameterLists {
 
   // Where the first line equal to the identifier (letter case ignored) is.
   std::optional<Location> Find(std::string_view identifier) const;
-  // The line n positions after that line (n = 0: the line itself). Empty when no list holds
-  // the identifier, when n is negative, and when the line would lie past the end of its list.
-  const std::string& Lookup(std::string_view identifier, int n) const;
+  // The line n positions after that line (n = 0: the line itself). Empty text when no list
+  // holds the identifier or n is negative; nullptr when the line would lie past the end of the
+  // list holding the identifier.
+  const std::string* Lookup(std::string_view identifier, int n) const;
 
  private:
   // Open addressing with linear probing: one slot per distinct text, found by its hash and

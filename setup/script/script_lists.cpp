@@ -41,7 +41,11 @@ const std::string& ScriptLists::CommandMediaOf(std::size_t index) const {
 }
 
 const std::string& ScriptLists::GetParameter(std::size_t commandIndex, int n) const {
-  return ParameterLines.Lookup(CommandId(commandIndex), n);
+  const std::string* line = ParameterLines.Lookup(CommandId(commandIndex), n);
+  if (!line)
+    throw Error("Parameter " + std::to_string(n) + " of command " + std::to_string(commandIndex + 1) +
+                " lies past the end of the script's parameter lines");
+  return *line;
 }
 
 }  // namespace zev

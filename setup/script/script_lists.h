@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "setup/core/folded_text.h"
-#include "setup/script/parameter_lists.h"
 #include "setup/platform/file_system.h"
+#include "setup/script/parameter_lists.h"
+#include "setup/script/script_parts.h"
 
 namespace zev {
 
@@ -42,7 +43,9 @@ class NameList {
   std::unordered_map<std::string, std::size_t, FoldedHash, FoldedEqual> index_;
 };
 
-// The loaded script: the list parts and fixed lines of the script file, in file order. Lives
+// The loaded script as the engine uses it: the list parts and fixed lines of the script file,
+// in file order, built from its ScriptParts (which keep what this drops: line ends, missing
+// terminators, text after the last part). Lives
 // from start-up until the process ends. CommandNames, CommandIds, CommandFlags and CommandMedia
 // hold one line per command each (the n-th line belongs to command n - 1); a file that ended
 // early can leave them shorter, which the per-command look-ups below report as an error.
@@ -78,8 +81,9 @@ class ScriptLists {
   bool IsEnabled(std::size_t index) const { return CommandFlag(index) != "C"; }
 
   // Parameter n of the command (n = 0: its identifier, also its translation key), raw and
-  // unexpanded. Empty when the command has no block or the line lies past the end of the list
-  // holding it. Throws Error when the command has no identifier line.
+  // unexpanded. Empty when the command has no block (and for a negative n). Throws Error when
+  // the command has no identifier line, and when the line lies past the end of the parameter
+  // lines: a script cut short must not run on with empty parameters.
   const std::string& GetParameter(std::size_t commandIndex, int n) const;
 
   // The name is one of PluginCommands, letter case ignored.
@@ -88,9 +92,11 @@ class ScriptLists {
   bool LanguageDialogWanted() const { return languageDialogFlag == "TRUE"; }
 };
 
-// Reads the script text into the lists. Lines end with CR LF or a bare LF. A list part ends at
-// a line that is exactly "$"; a text that ends first ends that list and leaves every later part
-// empty. Part 3 lines that are exactly "$WILD_DOLLAR$" or "$DOLLAR$" become "$".
+// The lists of the parts. ParameterLines lines that are exactly "$WILD_DOLLAR$" or "$DOLLAR$"
+// become "$".
+ScriptLists ListsFromParts(ScriptParts parts);
+// ListsFromParts(ReadParts(text)): lines end with CR LF or a bare LF; a list part ends at a line
+// that is exactly "$"; a text that ends first ends that list and leaves every later part empty.
 ScriptLists ParseScript(std::string_view text);
 // ParseScript of a whole file. Throws Error when the file cannot be read.
 ScriptLists ReadScript(platform::FileSystem& files, const std::string& path);

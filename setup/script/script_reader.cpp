@@ -1,36 +1,22 @@
 #include <charconv>
 
-#include "setup/core/text_lines.h"
 #include "setup/script/script_lists.h"
-#include "setup/core/language_file.h"
 
 namespace zev {
 
 namespace {
 
-// Hands out the script's lines in order; past the end every read gives nothing.
-class LineCursor {
- public:
-  explicit LineCursor(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+std::vector<std::string> TakeTexts(ScriptPart& part) {
+  std::vector<std::string> texts;
+  texts.reserve(part.lines.size());
+  for (auto& line : part.lines) texts.push_back(std::move(line.text));
+  return texts;
+}
 
-  // The next line, or empty text when the file has ended.
-  std::string Fixed() { return next_ < lines_.size() ? std::move(lines_[next_++]) : std::string(); }
-
-  // Lines up to a line that is exactly "$" (consumed), or up to the end of the file.
-  std::vector<std::string> List() {
-    std::vector<std::string> list;
-    while (next_ < lines_.size()) {
-      std::string& line = lines_[next_++];
-      if (line == "$") break;
-      list.push_back(std::move(line));
-    }
-    return list;
-  }
-
- private:
-  std::vector<std::string> lines_;
-  std::size_t next_ = 0;
-};
+// The fixed part's line, or empty text when the script ended before it.
+std::string TakeFixed(ScriptPart& part, std::size_t line = 0) {
+  return line < part.lines.size() ? std::move(part.lines[line].text) : std::string();
+}
 
 // The media mode line: a decimal integer, 0 when it is anything else.
 int MediaModeOf(const std::string& line) {
@@ -44,40 +30,42 @@ int MediaModeOf(const std::string& line) {
 
 }  // namespace
 
-ScriptLists ParseScript(std::string_view text) {
-  LineCursor lines(SplitLines(text));
+ScriptLists ListsFromParts(ScriptParts parts) {
   ScriptLists script;
-  script.CommandNames = lines.List();
-  script.CommandIds = lines.List();
+  script.CommandNames = TakeTexts(parts[Part::CommandNames]);
+  script.CommandIds = TakeTexts(parts[Part::CommandIds]);
 
-  std::vector<std::string> parameterLines = lines.List();
+  std::vector<std::string> parameterLines = TakeTexts(parts[Part::ParameterLines]);
   // The file format has no escape for a lone "$": the authoring tool writes these instead.
   for (auto& line : parameterLines)
     if (line == "$WILD_DOLLAR$" || line == "$DOLLAR$") line = "$";
   script.ParameterLines.Add(std::move(parameterLines));
 
-  script.CommandFlags = lines.List();
-  script.productCode = lines.Fixed();
-  script.productTitle = lines.Fixed();
-  script.PluginCommands = NameList(lines.List());
+  script.CommandFlags = TakeTexts(parts[Part::CommandFlags]);
+  script.productCode = TakeFixed(parts[Part::ProductCode]);
+  script.productTitle = TakeFixed(parts[Part::ProductTitle]);
+  script.PluginCommands = NameList(TakeTexts(parts[Part::PluginCommands]));
 
   auto& info = script.productInformation;
+  std::size_t line = 0;
   for (std::string* field : {&info.company, &info.supportContact, &info.helpLink,
                              &info.updateInfoLink, &info.comments, &info.version})
-    *field = lines.Fixed();
+    *field = TakeFixed(parts[Part::ProductInformation], line++);
 
-  script.WebMediaKeys = lines.List();
-  script.CommandMedia = lines.List();
-  script.mediaMode = MediaModeOf(lines.Fixed());
-  script.ComponentSizes = lines.List();
-  script.revisionCode = lines.Fixed();
-  script.MediaFiles = lines.List();
-  script.languageDialogFlag = lines.Fixed();
-  script.defaultLanguage = lines.Fixed();
-  script.CommandHeaders = lines.List();
-  script.CompilerVariables = lines.List();
+  script.WebMediaKeys = TakeTexts(parts[Part::WebMediaKeys]);
+  script.CommandMedia = TakeTexts(parts[Part::CommandMedia]);
+  script.mediaMode = MediaModeOf(TakeFixed(parts[Part::MediaMode]));
+  script.ComponentSizes = TakeTexts(parts[Part::ComponentSizes]);
+  script.revisionCode = TakeFixed(parts[Part::RevisionCode]);
+  script.MediaFiles = TakeTexts(parts[Part::MediaFiles]);
+  script.languageDialogFlag = TakeFixed(parts[Part::LanguageDialogFlag]);
+  script.defaultLanguage = TakeFixed(parts[Part::DefaultLanguage]);
+  script.CommandHeaders = TakeTexts(parts[Part::CommandHeaders]);
+  script.CompilerVariables = TakeTexts(parts[Part::CompilerVariables]);
   return script;
 }
+
+ScriptLists ParseScript(std::string_view text) { return ListsFromParts(ReadParts(text)); }
 
 ScriptLists ReadScript(platform::FileSystem& files, const std::string& path) {
   auto input = files.OpenForReading(path);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using zev::testing::ScriptCommand;
+using zev::ScriptCommand;
 using Clock = std::chrono::steady_clock;
 
 std::vector<ScriptCommand> StraightScript(std::size_t commands) {

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -17,6 +16,7 @@
 #include "setup/platform/error.h"
 #include "setup/core/language_file.h"
 #include "support/memory_file_system.h"
+#include "support/script_text.h"
 
 namespace {
 
@@ -28,21 +28,18 @@ double Since(Clock::time_point start) {
 
 using zev::testing::MemoryFileSystem;
 
-struct Command {
-  std::string name;
-  std::vector<std::string> parameters;
-};
-
 // A valid script of about `count` commands in the mix an installation script has: variables,
 // conditions, files, registry, dialogs, expressions, comments and labels.
 std::string GenerateScript(std::size_t count) {
-  std::vector<Command> commands;
+  zev::ScriptDocument script;
+  auto& commands = script.commands;
   for (std::size_t i = 0; commands.size() < count; ++i) {
     std::string n = std::to_string(i);
     commands.push_back({"Set Variable", {"VAR" + n + (i % 7 == 0 ? "$VORN$VORN$TRUE" : ""), "value " + n}});
     commands.push_back({"If", {"VAR" + n, "0", "$TITLE$", "FALSE"}});
-    commands.push_back({"Install Files", {"file" + n + ".dll", "OFFLINE\\", "$TARGETDIR$", "FALSE",
-                                          "FALSE", "FALSE", "", "TRUE"}});
+    commands.push_back({.name = "Install Files",
+                        .parameters = {"file" + n + ".dll", "OFFLINE\\", "$TARGETDIR$", "FALSE", "FALSE", "FALSE", "", "TRUE"},
+                        .media = "OFFLINE\\"});
     commands.push_back({"Write Registry", {"HKEY_LOCAL_MACHINE", "SOFTWARE\\Corvane\\TX880", "Value" + n,
                                            "$VAR" + n + "$", "0", "FALSE"}});
     commands.push_back({"End", {}});
@@ -57,45 +54,13 @@ std::string GenerateScript(std::size_t count) {
   long depth = 0;
   for (const auto& c : commands) depth += c.name == "If" ? 1 : c.name == "End" ? -1 : 0;
   if (depth > 0) commands.push_back({"End", {}});
-
-  std::string text;
-  auto line = [&text](const std::string& value) { text += value + "\r\n"; };
-  auto id = [](std::size_t index) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "{5B8F0D1E-3C2A-4E6B-9A71-%012zu}", index);
-    return std::string(buffer);
-  };
-  for (const auto& c : commands) line(c.name);
-  line("$");
-  for (std::size_t i = 0; i < commands.size(); ++i) line(id(i));
-  line("$");
-  for (std::size_t i = 0; i < commands.size(); ++i) {
-    if (commands[i].parameters.empty()) continue;
-    line(id(i));
-    for (const auto& p : commands[i].parameters) line(p);
-  }
-  line("$");
-  for (std::size_t i = 0; i < commands.size(); ++i) line("");
-  line("$");
-  for (const char* fixed : {"{7C1A2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}", "TX880", "$", "Corvane", "", "", "", "", "1.0", "$"})
-    line(fixed);
-  for (std::size_t i = 0; i < commands.size(); ++i) line(commands[i].name == "Install Files" ? "OFFLINE\\" : "");
-  line("$");
-  for (const char* fixed : {"1", "VORN-PREDEF-COMPONENT", "297472", "$", "{8D2B3C4E-5F60-4B7C-9D8E-0F1A2B3C4D5E}", "$",
-                            "FALSE", "English"})
-    line(fixed);
   for (std::size_t i = 0; i < commands.size(); ++i)
-    if (commands[i].name == "Install Files" || commands[i].name == "Write Registry") {
-      char header[16];
-      std::snprintf(header, sizeof header, "%08zX", i);
-      line(header);
-      line(std::to_string(i));
-    }
-  line("$");
-  line("LANGUAGE");
-  line("English");
-  line("$");
-  return text;
+    if (commands[i].name == "Install Files" || commands[i].name == "Write Registry")
+      commands[i].header = zev::GeneratedHeaderId(i, commands[i]);
+
+  script.header = zev::testing::TestHeader();
+  script.header.compilerVariables = {{"LANGUAGE", "English"}};
+  return zev::BuildText(script);
 }
 
 MemoryFileSystem& Files(std::size_t commands) {

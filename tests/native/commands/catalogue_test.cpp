@@ -50,8 +50,10 @@ TEST(CatalogueTest, EveryHandlerBelongsToItsFamilyInTheCatalogue) {
   }
 }
 
-// Parameters that pass every check of the compile pass, so that the command itself is reached.
-const std::vector<std::string> kPassingParameters = {"TARGETDIR", "TRUE", "TRUE", "TITLE"};
+// Parameters that pass every check of the compile pass, so that the command itself is reached;
+// as many as any command reads, so no look-up runs past the end of the script.
+const std::vector<std::string> kPassingParameters = {"TARGETDIR", "TRUE", "TRUE", "TITLE", "",
+                                                     "", "", "", "", ""};
 
 TEST(CatalogueTest, EveryNameIsHandledOrReportedAsNotAvailable) {
   CommandHarness built;
@@ -79,9 +81,7 @@ TEST(CatalogueTest, NamesOutsideTheCatalogueDoNothing) {
 
 TEST(CatalogueTest, APluginCommandWithoutPluginLibrariesSaysSo) {
   CommandHarness h;
-  testing::ScriptHeader header;
-  header.plugins = {"call dll function"};
-  h.Run({{"Call DLL Function", {"params", "UsbPresence.dll"}}}, header);
+  h.Run({{"Call DLL Function", {"params", "UsbPresence.dll"}}}, testing::TestHeader({"call dll function"}));
   ASSERT_EQ(h.machine.ui.messages.size(), 1u);
   EXPECT_EQ(h.machine.ui.messages[0].text, NotAvailable("Call DLL Function", 1));
 }

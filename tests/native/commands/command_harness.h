@@ -43,7 +43,7 @@ class CommandHarness {
     host.Commands().Add({name, std::move(handler)});
   }
 
-  void Run(const std::vector<ScriptCommand>& commands, const ScriptHeader& header = {}) {
+  void Run(const std::vector<ScriptCommand>& commands, const ScriptHeader& header = TestHeader()) {
     machine.files.WriteText(R"(C:\Temp\zev.tmp)", ScriptText(commands, header));
     host.ReadScriptLists(R"(C:\Temp\zev.tmp)");
     host.RunScript();

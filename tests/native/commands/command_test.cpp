@@ -172,14 +172,15 @@ TEST(TranslatedTextTest, WithALanguageTheTranslationByIdentifierAndSlotIsExpande
   CommandHarness h;
   TranslatingLanguage language;
   h.context.Use(language);
+  const ScriptCommand probe{"Translate Probe", {"Panel", "Help"}};
   std::string first, second;
   h.AddProbe("Translate Probe", [&](Command& c) {
     first = c.Translated(1, 1);
     second = c.Translated(2, 2);
   });
-  h.Run({SetVar("PRODUCT", "TX880"), SetVar("LANGUAGE", "German"), {"Translate Probe", {"Panel", "Help"}}});
-  EXPECT_EQ(first, "TX880 [" + testing::CommandIdentifier(2) + " 1] Panel");
-  EXPECT_EQ(second, "TX880 [" + testing::CommandIdentifier(2) + " 2] Help");
+  h.Run({SetVar("PRODUCT", "TX880"), SetVar("LANGUAGE", "German"), probe});
+  EXPECT_EQ(first, "TX880 [" + GeneratedCommandId(2, probe) + " 1] Panel");
+  EXPECT_EQ(second, "TX880 [" + GeneratedCommandId(2, probe) + " 2] Help");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ std::string Dump(CommandHarness& h) { return DumpVariables(h.context.store); }
 
 // A first run of the same script on a fresh machine of the same kind.
 std::string FirstRunDump(const sim::OsProfile& profile, const std::vector<ScriptCommand>& commands,
-                         const ScriptHeader& header = {}) {
+                         const ScriptHeader& header = TestHeader()) {
   CommandHarness fresh(profile);
   fresh.Run(commands, header);
   return Dump(fresh);
@@ -308,7 +308,7 @@ TEST(RunInitializationTest, OtherSystems) {
   const std::string baseline = FirstRunDump(sim::profiles::WindowsXpSp2Administrator(), script);
   for (const Case& c : cases) {
     CommandHarness h(c.profile);
-    ScriptHeader header;
+    ScriptHeader header = TestHeader();
     header.mediaMode = c.mediaMode;
     h.Run(script, header);
     EXPECT_EQ(Dump(h), WithChanges(baseline, c.expected)) << c.label;
@@ -325,7 +325,7 @@ TEST(RunInitializationTest, MediaModeThreeFollowsTheUninstallRegistration) {
   h.machine.files.CreateFolders(std::string(kXpCommonData) + "Cache");
   CacheProbe probe;
   probe.Attach(h);
-  ScriptHeader header;
+  ScriptHeader header = TestHeader();
   header.mediaMode = "3";
   h.Run({{"Cache Probe", {}}, SetVar("ALLUSERS", "TRUE"), {"Cache Probe", {}},
          {"Set Variable", {"KEEP$VORN$VORN$TRUE", "1", "FALSE"}}},
@@ -492,8 +492,8 @@ TEST(RunInitializationTest, AnUpgradeCanTakeTheOldDataOfThePreviousInstallation)
     h.machine.files.WriteText(oldCache + "setup" + extension, "");
   WriteState(h, oldCache + "setup.dat", InstalledState());
   h.machine.files.WriteText(oldCache + "setup.par", "MSINTEMP\r\n1\r\n");
-  ScriptHeader header;
-  header.compilerVariables = {"LOADOLDDATA", "TRUE"};
+  ScriptHeader header = TestHeader();
+  header.compilerVariables = {{"LOADOLDDATA", "TRUE"}};
   h.Run({SetVar("A", "1")}, header);
 
   EXPECT_EQ(h.context.store.Get("NEEDSUPGRADE"), "TRUE");

@@ -7,36 +7,37 @@
 #include <vector>
 
 #include "setup/platform/error.h"
-#include "support/test_script.h"
+#include "support/script_text.h"
 
 namespace zev {
 namespace {
 
-using testing::TestCommand;
-using Commands = std::vector<TestCommand>;
+using Commands = std::vector<ScriptCommand>;
 using Lines = std::vector<std::string>;
 
-TestCommand If(std::string variable, std::string value = "x", std::string op = "0") {
+ScriptCommand If(std::string variable, std::string value = "x", std::string op = "0") {
   return {"If", {std::move(variable), std::move(op), std::move(value), "FALSE"}};
 }
-TestCommand ElseIf(std::string variable, std::string value = "x") {
+ScriptCommand ElseIf(std::string variable, std::string value = "x") {
   return {"Else If", {std::move(variable), "0", std::move(value), "FALSE"}};
 }
-TestCommand Set(std::string name, std::string value = "1") {
+ScriptCommand Set(std::string name, std::string value = "1") {
   return {"Set Variable", {std::move(name), std::move(value)}};
 }
-TestCommand Label(std::string name) { return {"Label", {std::move(name)}}; }
-TestCommand GoTo(std::string name) { return {"GoTo Label", {std::move(name)}}; }
-TestCommand Dialog(std::string name, std::string skipVariable = "", std::string result = "WIZARD") {
+ScriptCommand Label(std::string name) { return {"Label", {std::move(name)}}; }
+ScriptCommand GoTo(std::string name) { return {"GoTo Label", {std::move(name)}}; }
+ScriptCommand Dialog(std::string name, std::string skipVariable = "", std::string result = "WIZARD") {
   return {"Display Dialog", {std::move(name), std::move(result), "TRUE", std::move(skipVariable), "TRUE", "FALSE"}};
 }
-TestCommand Disabled(TestCommand command) {
-  command.disabled = true;
+// Disabled through the flag alone, the name kept, so that the flag alone decides (the
+// authoring tool also renames the command to "Comment").
+ScriptCommand Disabled(ScriptCommand command) {
+  command.flag = "C";
   return command;
 }
-const TestCommand kEnd{"End", {}};
-const TestCommand kElse{"Else", {}};
-const TestCommand kWizardLoop{"Wizard Loop", {}};
+const ScriptCommand kEnd{"End", {}};
+const ScriptCommand kElse{"Else", {}};
+const ScriptCommand kWizardLoop{"Wizard Loop", {}};
 
 constexpr int kValid = kScriptValid;
 constexpr int kUnbalanced = kUnbalancedEndIndex;
@@ -100,7 +101,7 @@ TEST_F(CompileScriptTest, Labels) {
       {"same name in other letter case", {Label("Start"), Label("START")}, 1, "LABEL re-defined: START"},
       {"GoTo a later label", {GoTo("end"), Label("End")}, kValid, kOk},
       {"GoTo an unknown label", {Label("A"), GoTo("Missing")}, 1, "LABEL undefined: Missing"},
-      {"GoTo a disabled label", {TestCommand{"Comment", {"Skipped"}, true}, GoTo("Skipped")}, 1,
+      {"GoTo a disabled label", {Disabled({"Comment", {"Skipped"}}), GoTo("Skipped")}, 1,
        "LABEL undefined: Skipped"},
       {"disabled GoTo is not checked", {Disabled(GoTo("Missing"))}, kValid, kOk},
       {"re-definition found before command checks", {If("NOPE"), kEnd, Label("A"), Label("a")}, 3,

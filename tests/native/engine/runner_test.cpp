@@ -67,7 +67,7 @@ class RunnerTest : public ::testing::Test {
 
   // Runs the script; the exit code, or the code the process ended with at once.
   int Run(const std::vector<ScriptCommand>& commands, const std::vector<std::string>& plugins = {}) {
-    machine.files.WriteText(R"(C:\Temp\zev.tmp)", testing::ScriptText(commands, plugins));
+    machine.files.WriteText(R"(C:\Temp\zev.tmp)", testing::ScriptText(commands, testing::TestHeader(plugins)));
     host.ReadScriptLists(R"(C:\Temp\zev.tmp)");
     try {
       host.RunScript();
@@ -343,7 +343,7 @@ TEST_F(RunnerTest, PluginCommandsAndTheProgressCallback) {
   machine.files.WriteText(R"(C:\Temp\zev.tmp)",
                           testing::ScriptText({Trace("a"), {"Install Driver", {"x"}}, Trace("b"),
                                                {"Create Folder", {"C:\\x"}}},
-                                              {"INSTALL DRIVER"}));
+                                              testing::TestHeader({"INSTALL DRIVER"})));
   host.ReadScriptLists(R"(C:\Temp\zev.tmp)");
   RecordingServices services;
   context.Use(static_cast<PluginHost&>(services));
@@ -391,6 +391,20 @@ TEST_F(RunnerTest, AScriptWithShortCommandListsIsARuntimeError) {
                                                ": List index out of bounds (1)");
     EXPECT_EQ(state.exitCode, 0);
   }
+}
+
+// A script cut off inside its last parameter block: "Terminate with Exit Code" finds its
+// identifier but no parameter after it. That is no exit code 0 and no successful run.
+TEST_F(RunnerTest, AParameterBlockCutShortIsARuntimeError) {
+  ScriptCommand terminate{"Terminate with Exit Code", {}};
+  terminate.emptyBlock = true;
+  EXPECT_EQ(Run({Trace("before"), terminate, Plain("Terminate Install")}), 0);
+  EXPECT_EQ(trace, Lines{"before"});
+  EXPECT_NE(LogLines().back(), "    </ExitScript>");
+  ASSERT_EQ(machine.ui.messages.size(), 1u);
+  EXPECT_EQ(machine.ui.messages[0].text,
+            "Runtime error in setup script:\r\rLine 2: Parameter 1 of command 2 lies past the end of "
+            "the script's parameter lines");
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 #include "setup/core/folded_text.h"
 #include "setup/script/parameter_lists.h"
 #include "setup/script/script_lists.h"
+#include "setup/platform/error.h"
 #include "setup/platform/text_util.h"
-#include "support/test_script.h"
+#include "support/script_text.h"
 
 namespace zev {
 namespace {
@@ -29,23 +30,36 @@ TEST(GetParameterTest, FindsTheBlockOfTheCommand) {
     std::string expected;
   };
   const Case cases[] = {
-      {0, 0, testing::TestCommandId(0)},
+      {0, 0, script.CommandIds[0]},
       {0, 1, "COUNT"},
       {0, 2, "5"},
-      {0, 3, testing::TestCommandId(2)},  // a short block reads on into the next one
-      {1, 0, ""},                         // no block: empty for every n
+      {0, 3, script.CommandIds[2]},  // a short block reads on into the next one
+      {1, 0, ""},                    // no block: empty for every n
       {1, 1, ""},
+      {1, 2147483647, ""},
       {2, 1, "welcome"},
       {2, 4, ""},  // an empty parameter line
       {2, 6, "FALSE"},
       {3, 1, "last"},
-      {3, 2, ""},  // past the end of the list
-      {3, 1000, ""},
       {2, -1, ""},
-      {0, 2147483647, ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(script.GetParameter(c.command, c.n), c.expected) << c.command << "/" << c.n;
+}
+
+// A script cut short must not run on with empty parameters.
+TEST(GetParameterTest, PastTheLastParameterLineIsAnError) {
+  ScriptLists script = testing::TestScript({{"Set Variable", {"COUNT", "5"}}, {"Comment", {"last"}}});
+  for (auto [command, n] : {std::pair<std::size_t, int>{1, 2}, {1, 1000}, {0, 5}, {0, 2147483647}}) {
+    try {
+      script.GetParameter(command, n);
+      ADD_FAILURE() << command << "/" << n << " read past the end";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.what(), "Parameter " + std::to_string(n) + " of command " + std::to_string(command + 1) +
+                                  " lies past the end of the script's parameter lines");
+    }
+  }
+  EXPECT_EQ(script.GetParameter(0, 4), "last");  // the last line itself is still there
 }
 
 TEST(GetParameterTest, IdentifierMatchesIgnoringCase) {
@@ -59,11 +73,11 @@ TEST(ParameterListsTest, FirstListHoldingTheIdentifierWins) {
   ParameterLists lists;
   lists.Add({"{A}", "a1", "{B}", "b1"});
   lists.Add({"{B}", "other", "{C}", "c1"});
-  EXPECT_EQ(lists.Lookup("{B}", 1), "b1");
-  EXPECT_EQ(lists.Lookup("{C}", 1), "c1");
-  EXPECT_EQ(lists.Lookup("{C}", 2), "");  // never continues into another list
-  EXPECT_EQ(lists.Lookup("{A}", 4), "");
-  EXPECT_EQ(lists.Lookup("{A}", 3), "b1");
+  EXPECT_EQ(*lists.Lookup("{B}", 1), "b1");
+  EXPECT_EQ(*lists.Lookup("{C}", 1), "c1");
+  EXPECT_EQ(lists.Lookup("{C}", 2), nullptr);  // never continues into another list
+  EXPECT_EQ(lists.Lookup("{A}", 4), nullptr);
+  EXPECT_EQ(*lists.Lookup("{A}", 3), "b1");
   ASSERT_TRUE(lists.Find("{c}").has_value());
   EXPECT_EQ(lists.Find("{c}")->list, 1u);
   EXPECT_EQ(lists.Find("{c}")->line, 2u);
@@ -74,25 +88,25 @@ TEST(ParameterListsTest, IdentifierEarlierAsAnOrdinaryLineIsFoundThere) {
   // The second block header also appears as a parameter value of the first block.
   ParameterLists lists;
   lists.Add({"{A}", "{b}", "x", "{B}", "b1"});
-  EXPECT_EQ(lists.Lookup("{B}", 0), "{b}");
-  EXPECT_EQ(lists.Lookup("{B}", 1), "x");
+  EXPECT_EQ(*lists.Lookup("{B}", 0), "{b}");
+  EXPECT_EQ(*lists.Lookup("{B}", 1), "x");
   EXPECT_EQ(lists.Find("{B}")->line, 1u);
 }
 
 TEST(ParameterListsTest, ListsAddedLaterDoNotTakeOverEarlierLines) {
   ParameterLists lists;
   lists.Add({"{A}", "a1"});
-  EXPECT_EQ(lists.Lookup("{B}", 1), "");
+  EXPECT_EQ(*lists.Lookup("{B}", 1), "");
   lists.Add({"{a}", "shadow", "{B}", "b1"});
-  EXPECT_EQ(lists.Lookup("{A}", 1), "a1");
-  EXPECT_EQ(lists.Lookup("{B}", 1), "b1");
+  EXPECT_EQ(*lists.Lookup("{A}", 1), "a1");
+  EXPECT_EQ(*lists.Lookup("{B}", 1), "b1");
   EXPECT_EQ(lists.Count(), 2u);
 }
 
 TEST(ParameterListsTest, EmptyIdentifierFindsTheFirstEmptyLine) {
   ParameterLists lists;
   lists.Add({"{A}", "", "after"});
-  EXPECT_EQ(lists.Lookup("", 1), "after");
+  EXPECT_EQ(*lists.Lookup("", 1), "after");
 }
 
 TEST(ParameterListsTest, CopiesAndMovesKeepWorkingAfterTheOriginalIsGone) {
@@ -105,8 +119,8 @@ TEST(ParameterListsTest, CopiesAndMovesKeepWorkingAfterTheOriginalIsGone) {
   ParameterLists moved(std::move(*original));
   original.reset();
   for (const ParameterLists* lists : {&copy, &assigned, &moved}) {
-    EXPECT_EQ(lists->Lookup("{a}", 2), "short");
-    EXPECT_EQ(lists->Lookup("{B}", 1), "b1");
+    EXPECT_EQ(*lists->Lookup("{a}", 2), "short");
+    EXPECT_EQ(*lists->Lookup("{B}", 1), "b1");
   }
 }
 
@@ -133,15 +147,21 @@ TEST(FoldedTextTest, AgreesWithFoldingLetterByLetter) {
   EXPECT_NE(hash("a"), hash(std::string_view("a\0", 2)));  // the tail is zero-padded
 }
 
-// The plain scan the index stands in for.
+// The plain scan the index stands in for; "<past the end>" where the index gives nullptr.
 std::string ScanLookup(const std::vector<Lines>& lists, const std::string& identifier, int n) {
   for (const auto& list : lists)
     for (std::size_t line = 0; line < list.size(); ++line)
       if (EqualsIgnoreCase(list[line], identifier)) {
-        if (n < 0 || line + static_cast<std::size_t>(n) >= list.size()) return "";
+        if (n < 0) return "";
+        if (line + static_cast<std::size_t>(n) >= list.size()) return "<past the end>";
         return list[line + static_cast<std::size_t>(n)];
       }
   return "";
+}
+
+std::string IndexLookup(const ParameterLists& lists, const std::string& identifier, int n) {
+  const std::string* line = lists.Lookup(identifier, n);
+  return line ? *line : "<past the end>";
 }
 
 // Generated lists in which identifiers recur as headers and as ordinary lines, in other letter
@@ -173,7 +193,7 @@ TEST(ParameterListsTest, IndexGivesTheSameAsTheScanOnGeneratedLists) {
       for (int id = 0; id <= identifiers; ++id) {
         for (std::string identifier : {"{id-" + std::to_string(id) + "-x}", std::string(), std::string("value1")})
           for (int n = -1; n <= 6; ++n)
-            ASSERT_EQ(indexed.Lookup(identifier, n), ScanLookup(plain, identifier, n))
+            ASSERT_EQ(IndexLookup(indexed, identifier, n), ScanLookup(plain, identifier, n))
                 << "round " << round << " list " << l << " identifier " << identifier << " n " << n;
       }
     }

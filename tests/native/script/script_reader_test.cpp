@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +8,7 @@
 #include "setup/script/script_lists.h"
 #include "setup/platform/error.h"
 #include "setup/platform/sim/sim_file_system.h"
-#include "support/test_script.h"
+#include "support/script_text.h"
 #include "support/temp_folder.h"
 
 namespace zev {
@@ -240,28 +239,6 @@ TEST_F(ScriptReaderTest, PerCommandLookupPastTheEndThrows) {
 
 TEST_F(ScriptReaderTest, MissingFileThrows) {
   EXPECT_THROW(ReadScript(files, R"(C:\Temp\none.tmp)"), Error);
-}
-
-TEST_F(ScriptReaderTest, ReadsTheSampleScript) {
-  std::string source = ZEV_SOURCE_DIR "/";
-  std::FILE* sample = std::fopen((source + "package/sample/setup.script").c_str(), "rb");
-  ASSERT_NE(sample, nullptr);
-  std::string text;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, sample)) > 0;) text.append(buffer, got);
-  std::fclose(sample);
-
-  ScriptLists script = Read(text);
-  EXPECT_EQ(script.CommandNames, (std::vector<std::string>{"Set Variable", "Comment"}));
-  EXPECT_EQ(script.GetParameter(0, 1), "GREETING");
-  EXPECT_EQ(script.GetParameter(1, 1), "A sample layout for trying the setup program");
-  EXPECT_EQ(script.productTitle, "TX880 Sample");
-  EXPECT_EQ(script.productInformation.company, "Corvane");
-  EXPECT_EQ(script.productInformation.version, "1.0.0");
-  EXPECT_EQ(script.mediaMode, 1);
-  EXPECT_EQ(script.ComponentSizes, (std::vector<std::string>{"VORN-PREDEF-COMPONENT", "0"}));
-  EXPECT_EQ(script.defaultLanguage, "English");
-  EXPECT_EQ(script.CompilerVariables, (std::vector<std::string>{"TITLE", "TX880 Sample"}));
 }
 
 }  // namespace

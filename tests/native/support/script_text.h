@@ -1,79 +1,35 @@
 #pragma once
-// Writes scripts in the compiled text form for tests: commands with their parameters, the
-// fixed lines filled with plain values.
-#include <cstdio>
+// Scripts for tests, written by the script builder: commands plus a header of plain values.
 #include <string>
 #include <vector>
 
+#include "setup/script/script_builder.h"
+#include "setup/script/script_lists.h"
+
 namespace zev::testing {
 
-struct ScriptCommand {
-  std::string name;
-  std::vector<std::string> parameters;
-  bool disabled = false;
-};
+using zev::ScriptCommand;
+using zev::ScriptHeader;
 
-inline std::string CommandIdentifier(std::size_t index) {
-  char text[48];
-  std::snprintf(text, sizeof text, "{00000000-0000-4000-8000-%012zu}", index);
-  return text;
-}
-
-// The fixed parts of a script beside its commands.
-struct ScriptHeader {
-  std::vector<std::string> plugins;
-  std::string title = "TX880 Test";
-  std::string productCode = "{11111111-2222-4333-8444-555555555555}";
-  std::string revisionCode = "{66666666-7777-4888-8999-AAAAAAAAAAAA}";
-  std::string mediaMode = "1";
-  std::vector<std::string> componentSizes = {"VORN-PREDEF-COMPONENT", "0"};
-  std::vector<std::string> compilerVariables;
-};
-
-inline std::string ScriptText(const std::vector<ScriptCommand>& commands, const ScriptHeader& header) {
-  std::string text;
-  auto line = [&text](const std::string& value) { text += value + "\r\n"; };
-  auto list = [&line](const std::vector<std::string>& items) {
-    for (const auto& item : items) line(item);
-    line("$");
-  };
-  for (const auto& command : commands) line(command.disabled ? "Comment" : command.name);
-  line("$");
-  for (std::size_t i = 0; i < commands.size(); ++i) line(CommandIdentifier(i));
-  line("$");
-  for (std::size_t i = 0; i < commands.size(); ++i) {
-    if (commands[i].parameters.empty()) continue;
-    line(CommandIdentifier(i));
-    for (const auto& parameter : commands[i].parameters) line(parameter);
-  }
-  line("$");
-  for (const auto& command : commands) line(command.disabled ? "C" : "");
-  line("$");
-  line(header.productCode);
-  line(header.title);
-  list(header.plugins);
-  for (const char* info : {"Corvane", "", "", "", "", "1.0"}) line(info);
-  line("$");
-  for (std::size_t i = 0; i < commands.size(); ++i) line("");
-  line("$");
-  line(header.mediaMode);
-  list(header.componentSizes);
-  line(header.revisionCode);
-  line("$");
-  line("FALSE");
-  line("English");
-  line("$");
-  list(header.compilerVariables);
-  return text;
-}
-
-inline std::string ScriptText(const std::vector<ScriptCommand>& commands,
-                              const std::vector<std::string>& plugins = {},
-                              const std::string& title = "TX880 Test") {
+// The header tests run with unless they say otherwise.
+inline ScriptHeader TestHeader(std::vector<std::string> plugins = {}) {
   ScriptHeader header;
-  header.plugins = plugins;
-  header.title = title;
-  return ScriptText(commands, header);
+  header.productCode = "{11111111-2222-4333-8444-555555555555}";
+  header.productTitle = "TX880 Test";
+  header.pluginCommands = std::move(plugins);
+  header.productInformation = {"Corvane", "", "", "", "", "1.0"};
+  header.mediaMode = "1";
+  header.componentSizes = {{"VORN-PREDEF-COMPONENT", "0"}};
+  header.revisionCode = "{66666666-7777-4888-8999-AAAAAAAAAAAA}";
+  header.languageDialogFlag = "FALSE";
+  header.defaultLanguage = "English";
+  return header;
 }
+
+inline std::string ScriptText(std::vector<ScriptCommand> commands, ScriptHeader header = TestHeader()) {
+  return BuildText({.header = std::move(header), .commands = std::move(commands)});
+}
+
+inline ScriptLists TestScript(std::vector<ScriptCommand> commands) { return ParseScript(ScriptText(std::move(commands))); }
 
 }  // namespace zev::testing

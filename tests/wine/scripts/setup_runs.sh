@@ -1,14 +1,37 @@
 # Sample layouts with a script appended to the real stub, and runs of them. The caller sets
 # work (a folder for the layouts, holding the sample layout in "$work/sample") and log (the
-# Linux path of C:\setup.log).
-source "$ZEV_SOURCE_DIR/tests/wine/scripts/script_text.sh"
+# Linux path of C:\setup.log). Scripts are zevc source (docs/script-source.md), compiled by the
+# host-built zevc in ZEV_ZEVC.
 
-# layout NAME: the sample layout with the script from standard input appended to the stub
-# (SCRIPT_REVISION from the environment applies); answers the folder.
+# The package paragraph of every test script. SCRIPT_REVISION, when set, replaces the revision
+# code (a newer package over an installed one).
+package_source() {
+  local revision='{8D2B3C4E-5F60-4B7C-9D8E-0F1A2B3C4D5E}'
+  [[ -n ${SCRIPT_REVISION:-} ]] && revision=$SCRIPT_REVISION
+  printf '%s\n' '[package]' 'product-code: {7C1A2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}' \
+    'title: TX880 Wine Test' "revision-code: $revision" 'company: Corvane' 'version: 1.0' \
+    'media-mode: 1' 'language-dialog: FALSE' 'default-language: English' \
+    'component: VORN-PREDEF-COMPONENT' '  size: 0'
+}
+
+# command_source NAME PARAMETER...: one command paragraph, its parameters by position.
+command_source() {
+  printf '\n%s\n' "$1"
+  shift
+  local position=1 parameter
+  for parameter; do
+    printf '  %d: %s\n' "$position" "$parameter"
+    position=$((position + 1))
+  done
+}
+
+# layout NAME: the sample layout with the commands from standard input (source paragraphs)
+# compiled and appended to the stub; answers the folder.
 layout() {
   rm -rf "$work/$1"
   cp -a "$work/sample" "$work/$1"
-  script_text >"$work/$1/script.txt"
+  { package_source; echo; cat; } >"$work/$1/setup.zevs"
+  "$ZEV_ZEVC" compile "$work/$1/setup.zevs" -o "$work/$1/script.txt"
   cat "$ZEV_BIN_ZEVSTUB" "$work/$1/script.txt" >"$work/$1/setup.exe"
   echo "$work/$1"
 }

@@ -8,7 +8,7 @@
 source "$ZEV_SOURCE_DIR/tests/wine/scripts/setup_runs.sh"
 
 product='{7C1A2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}'  # the sample package's product code
-revision='{8D2B3C4E-5F60-4B7C-9D8E-0F1A2B3C4D5E}' # script_text's revision code
+revision='{8D2B3C4E-5F60-4B7C-9D8E-0F1A2B3C4D5E}' # package_source's revision code
 newer='{9E3C4D5F-6071-4C8D-8E9F-1A2B3C4D5E6F}'    # a later package of the same product
 title='TX880 Wine Test'
 
@@ -57,25 +57,30 @@ check() {
 
 is_flag() { [[ $1 == TRUE || $1 == FALSE ]]; }
 
-# probe_lines NAME=VALUE...: the script lines that add one digit per probe to CODE.
+# probe_lines NAME=VALUE...: the commands that add one digit per probe to CODE.
 probe_lines() {
   local probe name value
-  echo 'Set Variable|CODE|1'
+  command_source 'Set Variable' CODE 1
   for probe; do
     name=${probe%%=*} value=${probe#*=}
     if is_flag "$value"; then
-      printf '%s\n' "If|$name|0|TRUE|FALSE" 'Set Variable|CODE|$CODE$1' \
-        "Else If|$name|0|FALSE|FALSE" 'Set Variable|CODE|$CODE$2' 'Else' 'Set Variable|CODE|$CODE$0' 'End'
+      command_source If "$name" 0 TRUE FALSE
+      command_source 'Set Variable' CODE '$CODE$1'
+      command_source 'Else If' "$name" 0 FALSE FALSE
+      command_source 'Set Variable' CODE '$CODE$2'
     else
-      printf '%s\n' "If|$name|0|$value|FALSE" 'Set Variable|CODE|$CODE$1' 'Else' \
-        'Set Variable|CODE|$CODE$0' 'End'
+      command_source If "$name" 0 "$value" FALSE
+      command_source 'Set Variable' CODE '$CODE$1'
     fi
+    command_source Else
+    command_source 'Set Variable' CODE '$CODE$0'
+    command_source End
   done
 }
 
 # probe_layout NAME PROBE...: a layout whose script runs the commands in BEFORE_PROBES, probes
-# the variables, runs the commands from standard input and ends with the probes' exit code. The
-# probes are kept beside it.
+# the variables, runs the commands from standard input (source paragraphs) and ends with the
+# probes' exit code. The probes are kept beside it.
 probe_layout() {
   local name=$1
   shift
@@ -83,8 +88,9 @@ probe_layout() {
   {
     [[ -z ${BEFORE_PROBES:-} ]] || echo "$BEFORE_PROBES"
     probe_lines "$@"
+    echo
     cat
-    echo 'Terminate with Exit Code|$CODE$'
+    command_source 'Terminate with Exit Code' '$CODE$'
   } | layout "$name"
   printf '%s\n' "$@" >"$work/$name/probes"
 }
@@ -144,9 +150,11 @@ hidden_attribute() {
 # 1. Before the product is installed: a first run.
 folder=$(probe_layout first-run MAINTENANCE=FALSE NEEDSUPGRADE=FALSE NEWINSTANCE=FALSE \
   ALLUSERS=TRUE PRODUCTCODE="$product" REVISIONCODE="$revision" TARGETDIR="$default_target" \
-  ENGINECACHE="$cache" UNINSTALLLINK="${cache}setup.exe" <<'SCRIPT'
-Set Variable|SEEN_MAINT$VORN$VORN$TRUE|$MAINTENANCE$
-SCRIPT
+  ENGINECACHE="$cache" UNINSTALLLINK="${cache}setup.exe" <<'SOURCE'
+Set Variable
+  variable: SEEN_MAINT$VORN$VORN$TRUE
+  value: $MAINTENANCE$
+SOURCE
 )
 check_probes "first run" "$folder"
 check "no state file written without an installation" "" \
@@ -160,7 +168,7 @@ msibuild "$msi" -s "$title" Corvane "Intel;1033" "$revision"
 status=0
 zev_wine_run msiexec /i "$(zev_wine_path "$msi")" /qn || status=$?
 check "msiexec /i" 0 "$status"
-installed_query="Is MSI Setup Installed|$product|INSTALLED"
+installed_query=$(command_source 'Is MSI Setup Installed' "$product" INSTALLED)
 folder=$(BEFORE_PROBES=$installed_query probe_layout installed INSTALLED=TRUE </dev/null)
 check_probes "product installed, as the setup program sees it" "$folder"
 # Windows Installer keeps GUIDs packed: each group reversed, the last two groups per byte.
@@ -220,14 +228,17 @@ kept from the last run
 SEEN_MAINT
 before
 PAIRS
-folder=$(probe_layout restore MAINTENANCE=TRUE TARGETDIR='D:\TX880 Custom\' \
-  STARTMENU='TX880 Custom Menu' ALLUSERS=TRUE KEPT='kept from the last run' SEEN_MAINT=before <<'SCRIPT'
-Set Variable|SEEN_MAINT$VORN$VORN$TRUE|$MAINTENANCE$
-Set Variable|SEEN_UPGRADE$VORN$VORN$TRUE|$NEEDSUPGRADE$
-Set Variable|SEEN_CACHE$VORN$VORN$TRUE|$ENGINECACHE$
-Set Variable|KEPT$VORN$VORN$TRUE|$KEPT$
-Set Variable|LINES$VORN$VORN$TRUE|one$NEWLINE$two
-SCRIPT
+# persistent NAME VALUE: a "Set Variable" that makes NAME persistent.
+persistent() { command_source 'Set Variable' "$1\$VORN\$VORN\$TRUE" "$2"; }
+folder=$(
+  {
+    persistent SEEN_MAINT '$MAINTENANCE$'
+    persistent SEEN_UPGRADE '$NEEDSUPGRADE$'
+    persistent SEEN_CACHE '$ENGINECACHE$'
+    persistent KEPT '$KEPT$'
+    persistent LINES 'one$NEWLINE$two'
+  } | probe_layout restore MAINTENANCE=TRUE TARGETDIR='D:\TX880 Custom\' \
+    STARTMENU='TX880 Custom Menu' ALLUSERS=TRUE KEPT='kept from the last run' SEEN_MAINT=before
 )
 check_probes "maintenance restores the state file" "$folder"
 {

@@ -19,11 +19,18 @@ check() {
 support_folders() { find "$WINEPREFIX/drive_c/users" -maxdepth 6 -type d -iname 'zev[0-9]*' 2>/dev/null; }
 
 # The script's own exit code, after the normal clean-up.
-folder=$(layout exit-code <<'SCRIPT'
-Set Variable|CODE|5
-Terminate with Exit Code|$CODE$
-Set Variable|NEVER|1
-SCRIPT
+folder=$(layout exit-code <<'SOURCE'
+Set Variable
+  variable: CODE
+  value: 5
+
+Terminate with Exit Code
+  exit-code: $CODE$
+
+Set Variable
+  variable: NEVER
+  value: 1
+SOURCE
 )
 check "exit code of the script" 5 "$(run_setup "$folder" /s)"
 check "last log line" "</Kestrix>" "$(log_text | tail -n 1)"
@@ -31,23 +38,44 @@ check "runner's closing lines" "    </ExitScript>" "$(log_text | grep -F -A0 '  
 check "support folder removed" "" "$(support_folders)"
 
 # A script that fails its compile pass ends the process at once with 314.
-folder=$(layout no-end <<'SCRIPT'
-Set Variable|A|1
-If|A|0|1|FALSE
-Set Variable|B|2
-SCRIPT
+folder=$(layout no-end <<'SOURCE'
+Set Variable
+  variable: A
+  value: 1
+
+If
+  variable: A
+  operator: 0
+  value: 1
+  4: FALSE
+
+Set Variable
+  variable: B
+  value: 2
+SOURCE
 )
 check "compile failure" 314 "$(run_setup "$folder" /s)"
 check "log stops after the compile pass starts" "    <CompileScript>" "$(log_text | tail -n 1)"
 rm -rf $(support_folders)
 
 # A command that raises an error: the message names its line, the run ends normally otherwise.
-folder=$(layout runtime-error <<'SCRIPT'
-Set Variable|TITLE|TX880 Driver
-Set Variable|STEP|1
-Set Variable|PROGRESS|half
-Set Variable|STEP|2
-SCRIPT
+folder=$(layout runtime-error <<'SOURCE'
+Set Variable
+  variable: TITLE
+  value: TX880 Driver
+
+Set Variable
+  variable: STEP
+  value: 1
+
+Set Variable
+  variable: PROGRESS
+  value: half
+
+Set Variable
+  variable: STEP
+  value: 2
+SOURCE
 )
 check "runtime error, silent" 0 "$(run_setup "$folder" /s)"
 check "no closing runner lines after the error" "" "$(log_text | grep -F '    </vorn>')"
@@ -67,18 +95,19 @@ check "runtime error, shown" 0 "$status"
 
 # "Is MSI Setup Installed" through the system's msi.dll: the sample product installed by Windows
 # Installer in this prefix is found, an unknown product is not.
-folder=$(layout product-query <<'SCRIPT'
-Is MSI Setup Installed|{7C1A2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}|SAMPLE
-Is MSI Setup Installed|{00000000-1111-4222-8333-444444444444}|OTHER
-Set Variable|CODE|0
-If|SAMPLE|0|TRUE|FALSE
-Mathematics|$CODE$|1|0|CODE
-End
-If|OTHER|0|TRUE|FALSE
-Mathematics|$CODE$|2|0|CODE
-End
-Terminate with Exit Code|$CODE$
-SCRIPT
+folder=$(
+  {
+    command_source 'Is MSI Setup Installed' '{7C1A2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}' SAMPLE
+    command_source 'Is MSI Setup Installed' '{00000000-1111-4222-8333-444444444444}' OTHER
+    command_source 'Set Variable' CODE 0
+    command_source If SAMPLE 0 TRUE FALSE
+    command_source Mathematics '$CODE$' 1 0 CODE
+    command_source End
+    command_source If OTHER 0 TRUE FALSE
+    command_source Mathematics '$CODE$' 2 0 CODE
+    command_source End
+    command_source 'Terminate with Exit Code' '$CODE$'
+  } | layout product-query
 )
 check "product not installed yet" 0 "$(run_setup "$folder" /s)"
 zev_wine_run msiexec /i "$(zev_wine_path "$work/sample/setup.msi")" /qn
