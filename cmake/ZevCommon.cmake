@@ -16,6 +16,16 @@ if(ZEV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(ZEV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZEV_FUZZ needs clang (use the \"fuzz\" preset)")
+  endif()
+  # Every object carries libFuzzer's coverage and the sanitizers; only the fuzz targets link the
+  # fuzzer's own main (-fsanitize=fuzzer).
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(WIN32)
   # Windows binaries carry their runtime: nothing but system DLLs and zev.lib beside them.
   add_link_options(-static -static-libgcc -static-libstdc++)
