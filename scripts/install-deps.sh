@@ -11,6 +11,9 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   libz-mingw-w64-dev libgcrypt-mingw-w64-dev libgpg-error-mingw-w64-dev
   wine wine64 wine32:i386
+  # Packages come without their recommendations (below), and Wine only recommends its fonts:
+  # without them screenshots show windows with no readable text.
+  fonts-wine fonts-dejavu-core
   xvfb x11-apps x11-utils xdotool imagemagick
   msitools wixl
   zip unzip 7zip

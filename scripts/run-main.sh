@@ -36,7 +36,9 @@ fi
 
 # The ASIO driver registered in the prefix the way the package registers it (the build with
 # the simulated TX880 inside, since Wine has no kernel-streaming device), then found and
-# created by the test host the way ASIO hosts do, streaming for a few seconds.
+# created by the test host the way ASIO hosts do, streaming for a few seconds. The host sees
+# the simulated device through the Sim DLL's export and checks the audio; its exit code judges
+# faults only (missed periods, which depend on the machine's load, are figures in the report).
 echo
 echo "ASIO driver: regsvr32 TX880AsioSim.dll, then a host streams through it for 3 s:"
 stream_status=0

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs every test layer: native unit and scenario tests (with
-# sanitizers), the Windows programs under Wine, the fuzz targets' smoke runs and the benchmarks.
+# sanitizers), the Windows programs under Wine, the driver's tests under 64-bit Wine, the check
+# that builds are reproducible, the fuzz targets' smoke runs and the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,11 +20,15 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 ctest --preset wine
 
-step "win64 (mingw-w64 x86_64) and the driver's tests under 64-bit Wine"
+step "win64 (mingw-w64 x86_64): the driver's tests under 64-bit Wine"
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j "$jobs"
-ctest --test-dir build/win64 -L wine --output-on-failure \
-  -R '^(ks_layer_tests|sim_device_tests|driver_tests|asio_host_tests|production_has_no_simulation)$'
+ctest --test-dir build/win64 -L driver --output-on-failure
+
+# One more build of the shipped targets (about four minutes on two cores): the two builds above
+# are the first of each pair.
+step "reproducible builds: zevstub.exe, zev.lib and TX880Asio.dll again from a copy of the tree"
+bash tests/build/reproducible.sh
 
 step "fuzz targets (clang, libFuzzer) smoke runs"
 cmake --preset fuzz >/dev/null

@@ -15,8 +15,6 @@ namespace zev {
 namespace {
 
 constexpr int kCompileFailureExitCode = 314;
-// The loop handles window messages itself only this often; handlers that wait pump their own.
-constexpr int kMessageInterval = 314;
 
 bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
   for (auto candidate : names)

@@ -1,9 +1,16 @@
 // The test host's session against a scripted driver that switches synchronously inside start()
 // and renders the host's output halves like a device would, so every verdict can be provoked.
+// Runs last no time beyond start(): the switches made there are the stream still running when
+// the run time is up.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +24,7 @@ namespace tx880::asio_host {
 namespace {
 
 constexpr int kPriming = 3;
-constexpr double kShortRun = 0.01;
+constexpr double kShortRun = 0.0;
 
 std::int32_t TestSignal(std::uint64_t frame, unsigned channel) {
   return static_cast<std::int32_t>(((frame * 3 + channel * 0x1001 + 7) & 0xFFFFFF) << 8);
@@ -37,6 +44,11 @@ class ScriptedDriver final : public IASIO {
   int repeatHalfAt = -1;      // this switch gets the previous switch's half again
   int renderedSwitches = -1;  // only so many switches reach the "device" (-1: all)
   bool requestReset = false;
+  int badHalfAt = -1;         // this switch gets a half that does not exist
+  int sleepBeforeSwitch = -1; // this switch comes late (after sleepMs)
+  DWORD sleepMs = 0;
+  bool switchOnDispose = false;  // a switch after stop returned, from disposeBuffers
+  HANDLE blockStop = nullptr;    // stop waits for this event
 
   // What the host did.
   std::vector<ASIOBufferInfo> created;
@@ -59,14 +71,16 @@ class ScriptedDriver final : public IASIO {
     long half = 0;
     for (int k = 0; k < switchesOnStart; ++k) {
       if (k == repeatHalfAt) half = 1 - half;
+      if (k == sleepBeforeSwitch) Sleep(sleepMs);
       FillInputs(k, half);
-      callbacks_->bufferSwitch(half, ASIOTrue);
+      callbacks_->bufferSwitch(k == badHalfAt ? 2 : half, ASIOTrue);
       if (renderedSwitches < 0 || k < renderedSwitches) Render(half);
       half = 1 - half;
     }
     return ASE_OK;
   }
   ASIOError stop() override {
+    if (blockStop != nullptr) WaitForSingleObject(blockStop, INFINITE);
     stopped = true;
     return ASE_OK;
   }
@@ -110,6 +124,7 @@ class ScriptedDriver final : public IASIO {
     return ASE_OK;
   }
   ASIOError disposeBuffers() override {
+    if (switchOnDispose) callbacks_->bufferSwitch(0, ASIOTrue);
     disposed = true;
     return ASE_OK;
   }
@@ -307,6 +322,76 @@ TEST(AsioHostSession, ARealDeviceIsNotChecked) {
   EXPECT_EQ(report.output.verdict, Verdict::NotChecked);
   EXPECT_EQ(report.input.verdict, Verdict::NotChecked);
   EXPECT_NE(FormatReport(report).find("input reached the host intact: not checked"), std::string::npos);
+}
+
+// Late switches are timing, which depends on the machine's load: the run still succeeds.
+TEST(AsioHostSession, MissedPeriodsAreFiguresNotFaults) {
+  ScriptedDriver driver;
+  driver.sleepBeforeSwitch = 6;  // after priming; far beyond the two periods of slack
+  driver.sleepMs = 40;
+  const SessionReport report = RunOn(driver);
+  EXPECT_GT(report.missedPeriods, 0);
+  EXPECT_GE(report.longestGapMs, 30.0);
+  EXPECT_TRUE(report.Faults().empty());
+  const std::string text = FormatReport(report);
+  EXPECT_NE(text.find("missed periods: " + std::to_string(report.missedPeriods) + " (timing, not judged)"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("result: ok\n"), std::string::npos) << text;
+}
+
+// Faults beyond damaged audio, each with its report line and its name in the result.
+TEST(AsioHostSession, FaultsFailTheRunWithTheirReportLine) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedDriver&, SessionConfig&)> arrange;
+    const char* line;   // in the report
+    const char* fault;  // in the result line
+  };
+  const std::unique_ptr<void, decltype(&CloseHandle)> event(
+      CreateEventW(nullptr, TRUE, FALSE, nullptr), &CloseHandle);
+  ASSERT_NE(event.get(), nullptr);
+  const HANDLE release = event.get();
+  std::vector<std::string> hungSteps;
+  const Case cases[] = {
+      {"a switch to a half that does not exist",
+       [](ScriptedDriver& d, SessionConfig&) { d.badHalfAt = 5; },
+       "switches to the wrong half: 1", "switches to the wrong half"},
+      {"a switch after stop returned",
+       [](ScriptedDriver& d, SessionConfig&) { d.switchOnDispose = true; },
+       "switches after stop returned: 1", "switches after stop"},
+      {"a stream that never switches",
+       [](ScriptedDriver& d, SessionConfig& c) {
+         d.switchesOnStart = 0;
+         c.hangSeconds = 0.05;
+       },
+       "hang: no buffer switch within", "hang"},
+      {"a stop that does not return",
+       [&](ScriptedDriver& d, SessionConfig& c) {
+         d.blockStop = release;
+         c.hangSeconds = 0.05;
+         // What a host does on a hang; here the call is let go afterwards.
+         c.onHang = [&](const std::string& step) {
+           hungSteps.push_back(step);
+           if (step == "stop") SetEvent(release);
+         };
+       },
+       "hang: ", "hang"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    ScriptedDriver driver;
+    SessionConfig config = ShortRun();
+    test.arrange(driver, config);
+    const SessionReport report = RunOn(driver, config);
+    const std::vector<std::string> faults = report.Faults();
+    EXPECT_NE(std::find(faults.begin(), faults.end(), test.fault), faults.end());
+    const std::string text = FormatReport(report);
+    EXPECT_NE(text.find(test.line), std::string::npos) << text;
+    const std::string result = text.substr(text.rfind("result: "));
+    EXPECT_EQ(result.rfind("result: FAILED (", 0), 0u) << text;
+    EXPECT_NE(result.find(test.fault), std::string::npos) << text;
+  }
+  EXPECT_NE(std::find(hungSteps.begin(), hungSteps.end(), "stop"), hungSteps.end());
 }
 
 }  // namespace

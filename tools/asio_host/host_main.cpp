@@ -1,10 +1,12 @@
 // asio_host: streams through an installed ASIO driver (or one DLL) and reports how it went.
+// When the driver runs on the simulated TX880 (the Sim DLL), the audio is checked both ways.
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 
 #include "KsAsioDriver/driver/driver_ids.h"
+#include "host_device_probe.h"
 #include "host_driver_loader.h"
 #include "host_options.h"
 #include "host_run.h"
@@ -20,15 +22,27 @@ int main() {
   }
   try {
     const ComApartment com;
-    UncheckedDevice check;
+    // The library stays loaded until after the driver is released.
+    std::optional<LoadedLibrary> library;
+    IASIO* driver = nullptr;
     if (!options->dllPath.empty()) {
-      const LoadedLibrary library(options->dllPath);
+      library.emplace(options->dllPath);
       const CLSID clsid = options->clsid.empty() ? tx880::asio::kDriverClassId
                                                  : ParseClassId(options->clsid);
-      return RunAndReport(library.CreateDriver(clsid), options->session, check);
+      driver = library->CreateDriver(clsid);
+    } else {
+      driver = CreateRegisteredDriver(ClassIdOfRegisteredDriver(options->driverName));
     }
-    const CLSID clsid = ClassIdOfRegisteredDriver(options->driverName);
-    return RunAndReport(CreateRegisteredDriver(clsid), options->session, check);
+    std::unique_ptr<DeviceCheck> check;
+    try {
+      const auto* device = SimulatedDeviceOf(driver);
+      check = DeviceCheckFor(device);
+      std::fputs(DeviceLine(device).c_str(), stdout);
+    } catch (...) {
+      driver->Release();
+      throw;
+    }
+    return RunAndReport(driver, options->session, *check);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "asio_host: %s\n", failure.what());
     return kExitFailed;

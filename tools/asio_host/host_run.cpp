@@ -21,9 +21,19 @@ std::vector<std::wstring> CommandLineArguments() {
 }
 
 int RunAndReport(IASIO* driver, const SessionConfig& config, DeviceCheck& check) {
+  SessionConfig run = config;
+  if (!run.onHang) {
+    // A driver call that never comes back leaves nothing to report but that.
+    run.onHang = [seconds = run.hangSeconds](const std::string& step) {
+      std::printf("hang: %s did not return within %g s\nresult: FAILED (hang)\n", step.c_str(),
+                  seconds);
+      std::fflush(stdout);
+      TerminateProcess(GetCurrentProcess(), kExitFailed);
+    };
+  }
   try {
     AsioSession session(driver);
-    const SessionReport report = session.Run(config, check);
+    const SessionReport report = session.Run(run, check);
     std::fputs(FormatReport(report).c_str(), stdout);
     std::fflush(stdout);
     return report.Good() ? kExitGood : kExitFailed;

@@ -18,7 +18,8 @@ inline constexpr int kExitBadArguments = 2;
 std::vector<std::wstring> CommandLineArguments();
 
 // Runs the session over the driver (taking over its reference), prints the report to stdout and
-// failures to stderr; kExitGood only when the report is good.
+// failures to stderr; kExitGood only when the report has no fault. A driver call that hangs ends
+// the process with kExitFailed unless the config brings its own hang handler.
 int RunAndReport(IASIO* driver, const SessionConfig& config, DeviceCheck& check);
 
 }  // namespace tx880::asio_host

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "host_pattern.h"
 
@@ -33,11 +39,62 @@ void PumpMessages() {
   }
 }
 
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", seconds);
+  return text;
+}
+
+// Calls the hang handler from its own thread when the guarded call has not returned in time.
+class HangWatchdog {
+ public:
+  HangWatchdog(double seconds, std::string step, const std::function<void(const std::string&)>& onHang)
+      : thread_([this, seconds, step = std::move(step), &onHang] {
+          std::unique_lock lock(mutex_);
+          const auto limit = std::chrono::duration<double>(seconds);
+          if (returned_.wait_for(lock, limit, [this] { return done_; })) return;
+          fired_ = true;
+          lock.unlock();
+          onHang(step);
+        }) {}
+  ~HangWatchdog() { Finish(); }
+  HangWatchdog(const HangWatchdog&) = delete;
+  HangWatchdog& operator=(const HangWatchdog&) = delete;
+
+  // The call has returned: true when it had hung first.
+  bool Finish() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    returned_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    return fired_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable returned_;
+  bool done_ = false;
+  bool fired_ = false;
+  std::thread thread_;  // last: starts once the members above exist
+};
+
 }  // namespace
 
-bool SessionReport::Good() const {
-  return switches > 0 && missedPeriods == 0 && halfErrors == 0 && resetRequests == 0 &&
-         output.verdict != Verdict::Damaged && input.verdict != Verdict::Damaged;
+std::vector<std::string> SessionReport::Faults() const {
+  std::vector<std::string> faults;
+  if (!hang.empty()) {
+    faults.push_back("hang");
+  } else if (switches == 0) {
+    faults.push_back("no buffer switch");
+  }
+  if (halfErrors != 0) faults.push_back("switches to the wrong half");
+  if (switchesAfterStop != 0) faults.push_back("switches after stop");
+  if (resetRequests != 0) faults.push_back("reset request");
+  if (output.verdict == Verdict::Damaged) faults.push_back("output damaged");
+  if (input.verdict == Verdict::Damaged) faults.push_back("input damaged");
+  return faults;
 }
 
 AsioSession::AsioSession(IASIO* driver) : driver_(driver) {
@@ -71,6 +128,16 @@ void AsioSession::Fail(const std::string& step, const std::string& detail) {
 
 void AsioSession::Check(ASIOError result, const char* step) {
   if (result != ASE_OK) Fail(step, "ASIOError " + std::to_string(result));
+}
+
+ASIOError AsioSession::Watched(const char* step, ASIOError (IASIO::*call)()) {
+  if (!onHang_) return (driver_->*call)();
+  HangWatchdog watchdog(hangSeconds_, step, onHang_);
+  const ASIOError result = (driver_->*call)();
+  if (watchdog.Finish() && hang_.empty()) {
+    hang_ = std::string(step) + " did not return within " + SecondsText(hangSeconds_);
+  }
+  return result;
 }
 
 std::vector<ChannelUse> AsioSession::DescribeChannels(const std::vector<long>& channels,
@@ -118,6 +185,8 @@ void AsioSession::Prepare(const SessionConfig& config, SessionReport& report) {
   for (const ChannelUse& use : report.outputs) bufferInfos_.push_back({ASIOFalse, use.deviceChannel, {}});
   bufferSize_ = report.bufferSize;
   answerTimeInfo_ = config.answerTimeInfo;
+  hangSeconds_ = config.hangSeconds;
+  onHang_ = config.onHang;
   Check(driver_->createBuffers(bufferInfos_.data(), static_cast<long>(bufferInfos_.size()),
                                bufferSize_, &callbacks_),
         "createBuffers");
@@ -156,15 +225,38 @@ void AsioSession::Stream(double seconds) {
   switches_ = 0;
   expectedHalf_ = 0;
   patternIndex_ = 0;
-  Check(driver_->start(), "start");
+  lastSwitchTicks_ = 0;
+  stopReturned_ = false;
+  switchesAfterStop_ = 0;
+  hang_.clear();
+  const auto ticks = [this](double s) { return static_cast<LONGLONG>(s * 1000.0 * ticksPerMs_); };
+  const LONGLONG end = Now() + ticks(seconds);
+  Check(Watched("start", &IASIO::start), "start");
   running_ = true;
-  const LONGLONG end = Now() + static_cast<LONGLONG>(seconds * 1000.0 * ticksPerMs_);
   while (Now() < end && resetRequests_ == 0) {
     PumpMessages();
     Sleep(10);
   }
+  // The stream must still be switching when the run time is up: a switch from then on, however
+  // late, shows it is; none for the whole hang time is a hang.
+  const LONGLONG hangDeadline = end + ticks(hangSeconds_);
+  while (resetRequests_ == 0 && hang_.empty() && lastSwitchTicks_.load() < end) {
+    if (Now() >= hangDeadline) {
+      hang_ = lastSwitchTicks_.load() == 0
+                  ? "no buffer switch within " + SecondsText(seconds + hangSeconds_) + " of start"
+                  : "the stream stopped switching: none within " + SecondsText(hangSeconds_) +
+                        " after the run time";
+      break;
+    }
+    PumpMessages();
+    Sleep(10);
+  }
   running_ = false;
-  Check(driver_->stop(), "stop");
+  Check(Watched("stop", &IASIO::stop), "stop");
+  stopReturned_ = true;
+  // A switch still coming now is a driver that did not stop. A moment's look catches a thread
+  // that runs on; one that comes later still goes unseen, but none is ever wrongly seen.
+  Sleep(static_cast<DWORD>(std::max(50.0, 2 * periodMs_)));
 }
 
 void AsioSession::Finish(SessionReport& report, DeviceCheck& check) {
@@ -196,7 +288,9 @@ void AsioSession::Finish(SessionReport& report, DeviceCheck& check) {
   report.input = check.CheckInput(facts, captured);
 
   buffersCreated_ = false;
-  Check(driver_->disposeBuffers(), "disposeBuffers");
+  Check(Watched("disposeBuffers", &IASIO::disposeBuffers), "disposeBuffers");
+  report.switchesAfterStop = switchesAfterStop_;
+  report.hang = hang_;
 }
 
 SessionReport AsioSession::Run(const SessionConfig& config, DeviceCheck& check) {
@@ -208,11 +302,16 @@ SessionReport AsioSession::Run(const SessionConfig& config, DeviceCheck& check) 
 }
 
 void AsioSession::Switch(long half) {
+  // The buffers are the driver's again (and may be gone): only count.
+  if (stopReturned_.load()) {
+    ++switchesAfterStop_;
+    return;
+  }
   const LONGLONG entered = Now();
   if (half != expectedHalf_) ++halfErrors_;
   if (switches_ >= primingSwitches_) {
     // Priming switches come back to back before the device runs; timing starts after them.
-    const LONGLONG gap = entered - lastSwitchTicks_;
+    const LONGLONG gap = entered - lastSwitchTicks_.load();
     if (gap > longestGapTicks_) {
       longestGapTicks_ = gap;
       longestGapSwitch_ = switches_;
@@ -241,7 +340,8 @@ void AsioSession::Switch(long half) {
     }
     patternIndex_ += bufferSize_;
   }
-  expectedHalf_ = 1 - half;
+  // After an index that is no half at all the sequence goes on from the half that was due.
+  expectedHalf_ = half == 0 || half == 1 ? 1 - half : 1 - expectedHalf_;
   ++switches_;
 
   const LONGLONG spent = Now() - entered;

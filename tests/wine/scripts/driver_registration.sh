@@ -2,7 +2,8 @@
 # write exactly the COM class and ASIO driver list entries; the same folder in another letter
 # case leaves the COM entries alone; another folder replaces them; a copy under another file name
 # fails with -101 and its message box; unregistering twice succeeds twice; and an ASIO host finds
-# the registered driver (the build with the simulated TX880) and streams through it.
+# the registered driver (the build with the simulated TX880), streams through it and checks the
+# audio.
 # Run by run-script.sh with a display (the failed registration shows a message box).
 
 dll=$ZEV_BIN_TX880ASIO
@@ -131,9 +132,18 @@ call "$path" unregister || fail "$step: second exit code $?"
 [[ $output == "result 0x00000000" ]] || fail "$step: $output"
 expect_unregistered
 
-# An ASIO host finds the driver through HKLM\SOFTWARE\ASIO and creates it with CoCreateInstance.
+# An ASIO host finds the driver through HKLM\SOFTWARE\ASIO and creates it with CoCreateInstance;
+# it sees through the Sim DLL's private export that the device is the simulated TX880 and
+# checks the audio both ways. Its exit code judges faults only: missed periods are printed.
 step="asio_host over the registered simulated driver"
 zev_wine_run regsvr32 /s 'C:\TX880 Driver\TX880AsioSim.dll' || fail "$step: regsvr32 exit code $?"
 expect_values "$server_key" '(Default)=c:\tx880 driver\tx880asiosim.dll' "ThreadingModel=Apartment"
-zev_wine_run "$host" --name "TX880 ASIO driver" --seconds 2 || fail "$step: asio_host exit code $?"
+status=0
+report=$(zev_wine_run "$host" --name "TX880 ASIO driver" --seconds 2 | tr -d '\r') || status=$?
+echo "$report" | sed 's/^/     | /'
+((status == 0)) || fail "$step: asio_host exit code $status"
+for line in '^device: the simulated TX880' '^output reached the device intact: yes' \
+            '^input reached the host intact: yes' '^result: ok$'; do
+  grep -q -- "$line" <<<"$report" || fail "$step: no report line matching '$line'"
+done
 echo "ok   $step"
