@@ -6,7 +6,9 @@
 #include "setup/platform/machine_info.h"
 #include "setup/platform/registry.h"
 #include "setup/platform/system_info.h"
+#include "setup/platform/ui_loop.h"
 #include "setup/platform/user_interface.h"
+#include "setup/platform/window_system.h"
 
 namespace zev::platform {
 
@@ -21,6 +23,8 @@ struct Platform {
   Registry& registry;
   MachineInfo& machine;
   Installer& installer;
+  UiLoop& loop;
+  WindowSystem& windows;
 };
 
 }  // namespace zev::platform
