@@ -8,16 +8,9 @@ namespace {
 
 using ui::Component;
 
-Component& Place(Component& c, int left, int top, int width, int height) {
-  return c.Set("Left", std::int64_t{left})
-      .Set("Top", std::int64_t{top})
-      .Set("Width", std::int64_t{width})
-      .Set("Height", std::int64_t{height});
-}
-
 Component Picture(const char* name, const std::string& bitmapFile, bool visible) {
   Component image("TImage", name);
-  Place(image, 16, 16, 32, 32)
+  image.SetBounds(16, 16, 32, 32)
       .Set("Picture.Data", ui::BinaryData{ui::BitmapPictureData(bitmapFile)})
       .Set("Transparent", true)
       .Set("Visible", visible);
@@ -50,7 +43,7 @@ ui::FormModel PreparationForm(const std::string& caption, const std::string& mes
       .Set("Font.Size", std::int64_t{8});
 
   Component label("TLabel", kPreparationText);
-  Place(label, 56, 16, 297, 33)
+  label.SetBounds(56, 16, 297, 33)
       .Set("AutoSize", false)
       .Set("WordWrap", true)
       .Set("ShowAccelChar", false)
@@ -60,7 +53,7 @@ ui::FormModel PreparationForm(const std::string& caption, const std::string& mes
   form.Add(Picture(kClassicPicture, ClassicSetupPicture(), !modernPicture));
 
   Component progress("TProgressBar", kPreparationProgress);
-  Place(progress, 16, 56, 337, 17);
+  progress.SetBounds(16, 56, 337, 17);
   form.Add(std::move(progress));
   return {std::move(form)};
 }

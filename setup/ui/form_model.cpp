@@ -23,6 +23,13 @@ Component& Component::Set(std::string_view property, PropertyValue value) {
   return *this;
 }
 
+Component& Component::SetBounds(int left, int top, int width, int height) {
+  return Set("Left", std::int64_t{left})
+      .Set("Top", std::int64_t{top})
+      .Set("Width", std::int64_t{width})
+      .Set("Height", std::int64_t{height});
+}
+
 const PropertyValue* Component::Find(std::string_view property) const {
   for (const auto& p : properties_)
     if (EqualsIgnoreCase(p.name, property)) return &p.value;

@@ -58,6 +58,8 @@ class Component {
   Component& Set(std::string_view property, PropertyValue value);
   const PropertyValue* Find(std::string_view property) const;
   const std::vector<Property>& Properties() const { return properties_; }
+  // Left, Top, Width and Height at once.
+  Component& SetBounds(int left, int top, int width, int height);
 
   // The value as T; nothing when the property is absent; Error naming the component and the
   // property when it holds another type.

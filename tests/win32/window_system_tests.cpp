@@ -28,8 +28,7 @@ ui::FormModel Question() {
       .Set("ClientWidth", std::int64_t{240})
       .Set("ClientHeight", std::int64_t{80});
   Component label("TLabel", "Label1");
-  label.Set("Left", std::int64_t{8}).Set("Top", std::int64_t{8}).Set("Width", std::int64_t{200})
-      .Set("Height", std::int64_t{20}).Set("Caption", std::string("Go on?"));
+  label.SetBounds(8, 8, 200, 20).Set("Caption", std::string("Go on?"));
   form.Add(std::move(label));
   return {std::move(form)};
 }

@@ -12,27 +12,14 @@
 #include "setup/platform/win32/win32_ui_loop.h"
 #include "setup/platform/win32/win32_window_system.h"
 #include "setup/workers/wait_for_worker.h"
+#include "tests/native/support/task_worker.h"
 
 namespace zev::win32 {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Runs the given work on the worker thread.
-class TaskWorker final : public workers::Worker {
- public:
-  TaskWorker(platform::UiLoop& loop, std::function<void(TaskWorker&)> task)
-      : Worker(loop), task_(std::move(task)) {}
-  ~TaskWorker() override {
-    RequestStop();
-    Join();
-  }
-  using Worker::Loop;
-
- private:
-  void Work() override { task_(*this); }
-  std::function<void(TaskWorker&)> task_;
-};
+using zev::testing::TaskWorker;
 
 class WorkerTest : public ::testing::Test {
  protected:

@@ -20,8 +20,7 @@ ui::FormModel Page() {
       .Set("ClientWidth", std::int64_t{200}).Set("ClientHeight", std::int64_t{100})
       .Set("Caption", std::string("Page"));
   Component label("TLabel", "Title");
-  label.Set("Left", std::int64_t{8}).Set("Top", std::int64_t{8}).Set("Width", std::int64_t{100})
-      .Set("Height", std::int64_t{13}).Set("Caption", std::string("Hello"));
+  label.SetBounds(8, 8, 100, 13).Set("Caption", std::string("Hello"));
   Component hidden("TLabel", "Hidden");
   hidden.Set("Visible", false);
   Component bar("TProgressBar", "Bar");

@@ -18,11 +18,6 @@ std::string Picture(int width, int height) {
       width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), 0x123456)));
 }
 
-Component& Place(Component& c, int left, int top, int width, int height) {
-  return c.Set("Left", std::int64_t{left}).Set("Top", std::int64_t{top})
-      .Set("Width", std::int64_t{width}).Set("Height", std::int64_t{height});
-}
-
 // A dialog with one control of each kind the window systems build.
 FormModel Dialog() {
   Component form("TWelcome", "Welcome");
@@ -34,13 +29,13 @@ FormModel Dialog() {
       .Set("Font.Name", std::string("Tahoma"))
       .Set("Font.Height", std::int64_t{-11});
   Component label("TLabel", "Text");
-  Place(label, 10, 10, 200, 30).Set("Caption", std::string("&Hello")).Set("WordWrap", true)
+  label.SetBounds(10, 10, 200, 30).Set("Caption", std::string("&Hello")).Set("WordWrap", true)
       .Set("Alignment", Identifier{"taCenter"});
   Component image("TImage", "Logo");
-  Place(image, 250, 10, 0, 0).Set("AutoSize", true).Set("Picture.Data", BinaryData{Picture(40, 30)})
+  image.SetBounds(250, 10, 0, 0).Set("AutoSize", true).Set("Picture.Data", BinaryData{Picture(40, 30)})
       .Set("Transparent", true);
   Component bar("TProgressBar", "Bar");
-  Place(bar, 10, 150, 280, 17).Set("Min", std::int64_t{10}).Set("Position", std::int64_t{5})
+  bar.SetBounds(10, 150, 280, 17).Set("Min", std::int64_t{10}).Set("Position", std::int64_t{5})
       .Set("Smooth", true).Set("Enabled", false);
   form.Add(std::move(label));
   form.Add(std::move(image));

@@ -10,27 +10,14 @@
 #include "setup/platform/error.h"
 #include "setup/platform/sim/sim_ui_loop.h"
 #include "setup/workers/wait_for_worker.h"
+#include "support/task_worker.h"
 
 namespace zev::workers {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Runs the given work on the worker thread.
-class TaskWorker final : public Worker {
- public:
-  TaskWorker(platform::UiLoop& loop, std::function<void(TaskWorker&)> task)
-      : Worker(loop), task_(std::move(task)) {}
-  ~TaskWorker() override {
-    RequestStop();
-    Join();
-  }
-  using Worker::Loop;
-
- private:
-  void Work() override { task_(*this); }
-  std::function<void(TaskWorker&)> task_;
-};
+using testing::TaskWorker;
 
 // Blocks the worker thread until the future is ready; a generous bound keeps a broken test
 // from hanging.
