@@ -15,6 +15,8 @@ namespace zev {
 namespace {
 
 constexpr int kCompileFailureExitCode = 314;
+// The loop handles window messages itself only this often; handlers that wait pump their own.
+constexpr int kMessageInterval = 314;
 
 bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
   for (auto candidate : names)
@@ -135,6 +137,7 @@ void ScriptRunner::Loop(const ProgressCallback& progress) {
 
 ScriptRunner::Step ScriptRunner::Iterate(const ProgressCallback& progress) {
   const int count = static_cast<int>(Script().CommandCount());
+  if (ip_ % kMessageInterval == 0) context_.platform.loop.PumpPending();
   RefreshSettings();
 
   const std::string language = context_.variables.GetVariable("LANGUAGE");
@@ -189,7 +192,8 @@ void ScriptRunner::ReportRuntimeError(const std::string& message) {
   if (context_.process.Silent()) return;
   std::string text = context_.messages.Get(Msg::RuntimeErrorInScript) + "\r\r" + "Line " +
                      std::to_string(ip_) + ": " + message;
-  context_.platform.ui.ShowError(WizardCaption(title_, logo_), text, 0);
+  context_.platform.windows.ShowMessageBox(0, WizardCaption(title_, logo_), text,
+                                           platform::MessageIcon::Error, platform::MessageButtons::Ok);
 }
 
 bool ScriptRunner::Counts(std::size_t index) const {

@@ -6,7 +6,8 @@
 #include "setup/platform/machine_info.h"
 #include "setup/platform/registry.h"
 #include "setup/platform/system_info.h"
-#include "setup/platform/user_interface.h"
+#include "setup/platform/ui_loop.h"
+#include "setup/platform/window_system.h"
 
 namespace zev::platform {
 
@@ -15,12 +16,13 @@ namespace zev::platform {
 struct Platform {
   FileSystem& files;
   SystemInfo& system;
-  UserInterface& ui;
   ArchiveLibrary& archives;
   Libraries& libraries;
   Registry& registry;
   MachineInfo& machine;
   Installer& installer;
+  UiLoop& loop;
+  WindowSystem& windows;
 };
 
 }  // namespace zev::platform

@@ -13,7 +13,8 @@
 #include "setup/platform/win32/win32_machine_info.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_system_info.h"
-#include "setup/platform/win32/win32_user_interface.h"
+#include "setup/platform/win32/win32_ui_loop.h"
+#include "setup/platform/win32/win32_window_system.h"
 #include "setup/startup/startup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -21,14 +22,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   zev::win32::Win32FileSystem files;
   zev::win32::Win32SystemInfo system;
-  zev::win32::Win32UserInterface ui;
+  // The loop's thread is the user-interface thread.
+  zev::win32::Win32UiLoop loop;
+  zev::win32::Win32WindowSystem windows(loop);
   zev::win32::Win32ArchiveLibrary archives;
   zev::win32::Win32Libraries libraries;
   zev::win32::Win32Registry registry;
   zev::win32::Win32MachineInfo machine;
   zev::win32::Win32Installer installer;
-  zev::platform::Platform platform{files, system, ui, archives, libraries,
-                                   registry, machine, installer};
+  zev::platform::Platform platform{files,   system,    archives, libraries, registry,
+                                   machine, installer, loop,     windows};
 
   zev::SetupProcess process(files, system);
   zev::EngineContext context(platform, process);

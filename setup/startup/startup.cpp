@@ -6,9 +6,12 @@
 #include "setup/media/archive_adapter.h"
 #include "setup/core/command_line.h"
 #include "setup/core/language_file.h"
-#include "setup/startup/payload.h"
-#include "setup/startup/support_folder.h"
+#include "setup/platform/file_text.h"
 #include "setup/platform/text_util.h"
+#include "setup/startup/payload.h"
+#include "setup/startup/startup_forms.h"
+#include "setup/startup/support_folder.h"
+#include "setup/ui/bitmap_file.h"
 #include "setup/core/wizard_caption.h"
 
 namespace zev {
@@ -52,13 +55,13 @@ int Startup::Run() {
     Guarded();
     CleanUp();
   } catch (const EndAtOnce& end) {
-    windows_.reset();
+    CloseStartupWindows();
     return end.exitCode;
   } catch (const std::exception& error) {
     // A failure before the guarded steps (no temporary folder, no program path) ends the run
     // the same way as one inside them; there is nothing to clean up yet.
     ShowError(messages_.Get(Msg::RuntimeErrorInInstall) + error.what(), 0);
-    windows_.reset();
+    CloseStartupWindows();
     return kExitRuntimeError;
   }
   return state_.exitCode;
@@ -98,23 +101,62 @@ void Startup::LoadLanguagePayload() {
 
 void Startup::ShowStartupWindows() {
   if (state_.CommandLine().suppressStartupWindows) return;
-  platform::StartupTexts texts{messages_.Get(Msg::WizardCaption), messages_.Get(Msg::PreparingWizard),
-                               IsXpOrLater(platform_.system.Version())};
-  windows_ = platform_.ui.CreateStartupWindows(texts);
-  platform::Size screen = platform_.ui.ScreenSize();
-  platform::Size preparation = windows_->PreparationSize();
+  platform::WindowSystem& windows = platform_.windows;
+  // The setup closes these windows itself; Alt+F4 must not take them away under its feet.
+  platform::DialogEvents keepOpen{.closeQuery = [] { return false; }};
+  preparation_ = windows.Create(PreparationForm(messages_.Get(Msg::WizardCaption),
+                                                messages_.Get(Msg::PreparingWizard),
+                                                IsXpOrLater(platform_.system.Version())),
+                                keepOpen);
+  platform::Size screen = windows.ScreenSize();
+  platform::Size preparation = preparation_->Read(kPreparationForm).bounds->Extent();
 
-  std::string bitmap = state_.exeDir + "setup.bmp";
-  std::optional<platform::Size> splash;
-  if (platform_.files.FileExists(bitmap)) splash = windows_->LoadSplashBitmap(bitmap);
-  if (splash) {
-    platform::Point splashAt = CentreOnScreen(screen, *splash);
-    windows_->ShowSplash(splashAt);
-    windows_->ShowPreparation(PlacePreparationWindow(screen, splashAt, *splash, preparation));
+  if (std::optional<std::string> bitmap = ReadSplashBitmap()) {
+    splash_ = windows.Create(SplashForm(*bitmap), keepOpen);
+    platform::Size splash = splash_->Read(kSplashForm).bounds->Extent();
+    platform::Point splashAt = CentreOnScreen(screen, splash);
+    MoveWindow(*splash_, splashAt);
+    splash_->Show();
+    splash_->Repaint();
+    MoveWindow(*preparation_, PlacePreparationWindow(screen, splashAt, splash, preparation));
   } else {
-    windows_->ShowPreparation(CentreOnScreen(screen, preparation));
+    MoveWindow(*preparation_, CentreOnScreen(screen, preparation));
   }
-  windows_->Repaint();
+  preparation_->Show();
+  RepaintStartupWindows();
+}
+
+std::optional<std::string> Startup::ReadSplashBitmap() {
+  const std::string path = state_.exeDir + "setup.bmp";
+  if (!platform_.files.FileExists(path)) return std::nullopt;
+  try {
+    if (platform_.files.OpenForReading(path)->Size() > ui::kMaxBitmapFileSize) return std::nullopt;
+    std::string bitmap = platform::ReadWholeFile(platform_.files, path);
+    if (ui::CompleteBitmapSize(bitmap)) return bitmap;
+  } catch (const Error&) {
+  }
+  // A file that is no bitmap is as good as none.
+  return std::nullopt;
+}
+
+void Startup::MoveWindow(platform::DialogWindow& window, platform::Point to) {
+  platform::Rect bounds = *window.Read(window.Name()).bounds;
+  bounds.left = to.left;
+  bounds.top = to.top;
+  window.Apply(window.Name(), {.bounds = bounds});
+}
+
+void Startup::StepProgress() {
+  int position = *preparation_->Read(kPreparationProgress).position;
+  preparation_->Apply(kPreparationProgress, {.position = position + 1});
+}
+
+// No message loop runs during start-up: what the system has queued for the windows is handled,
+// then they paint at once.
+void Startup::RepaintStartupWindows() {
+  platform_.loop.PumpPending();
+  preparation_->Repaint();
+  if (splash_) splash_->Repaint();
 }
 
 void Startup::Guarded() {
@@ -197,25 +239,28 @@ void Startup::PrepareSupportFolder() {
 void Startup::PreloadDialogs() {
   log_.WriteLogLine("    <Dialogs>");
   std::vector<DialogCommand> dialogs = script_.DialogCommands();
-  if (windows_) {
-    windows_->SetProgress(0, static_cast<int>(dialogs.size()), 1);
-    windows_->Repaint();
+  if (preparation_) {
+    preparation_->Apply(kPreparationProgress,
+                        {.position = 1, .minimum = 0, .maximum = static_cast<int>(dialogs.size())});
+    RepaintStartupWindows();
   }
   script_.InitDialogPool(state_.supportDir);
   for (const auto& dialog : dialogs) {
     script_.LoadDialog(state_.supportDir + dialog.name + ".dfm", std::to_string(dialog.index));
-    if (windows_) {
-      windows_->StepProgress();
-      windows_->Repaint();
+    if (preparation_) {
+      StepProgress();
+      RepaintStartupWindows();
     }
   }
   log_.WriteLogLine("    </Dialogs>");
 }
 
 void Startup::CloseStartupWindows() {
-  if (!windows_) return;
-  windows_->Close();
-  windows_.reset();
+  for (auto* window : {&preparation_, &splash_}) {
+    if (!*window) continue;
+    (*window)->Hide();
+    window->reset();
+  }
 }
 
 void Startup::CleanUp() {
@@ -232,9 +277,10 @@ void Startup::Fail(Msg message, int exitCode) {
 
 void Startup::ShowError(const std::string& text, platform::WindowHandle owner) {
   if (state_.Silent()) return;
-  platform_.ui.ShowError(WizardCaption("", ""), text, owner);
+  platform_.windows.ShowMessageBox(owner, WizardCaption("", ""), text, platform::MessageIcon::Error,
+                                   platform::MessageButtons::Ok);
 }
 
-platform::WindowHandle Startup::Owner() { return windows_ ? windows_->PreparationWindow() : 0; }
+platform::WindowHandle Startup::Owner() { return preparation_ ? preparation_->Handle() : 0; }
 
 }  // namespace zev

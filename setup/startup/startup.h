@@ -1,4 +1,8 @@
 #pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "setup/platform/platform.h"
 #include "setup/core/script_host.h"
 #include "setup/core/setup_process.h"
@@ -42,6 +46,10 @@ class Startup {
   void Prepare();
   void LoadLanguagePayload();
   void ShowStartupWindows();
+  std::optional<std::string> ReadSplashBitmap();
+  void MoveWindow(platform::DialogWindow& window, platform::Point to);
+  void StepProgress();
+  void RepaintStartupWindows();
   void Guarded();
   void CopyScript();
   void PrepareSupportFolder();
@@ -58,7 +66,9 @@ class Startup {
   EngineMessages& messages_;
   SetupLog& log_;
   ProcessState& state_;
-  std::unique_ptr<platform::StartupWindows> windows_;
+  // The start-up windows while they are up; the splash only when a bitmap was shown.
+  std::unique_ptr<platform::DialogWindow> splash_;
+  std::unique_ptr<platform::DialogWindow> preparation_;
 };
 
 }  // namespace zev

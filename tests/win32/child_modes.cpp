@@ -4,11 +4,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 
 #include "setup/platform/win32/process_setup.h"
-#include "setup/platform/win32/win32_startup_windows.h"
 #include "setup/platform/win32/win32_system_info.h"
-#include "setup/platform/win32/win32_user_interface.h"
+#include "setup/platform/win32/win32_ui_loop.h"
+#include "setup/platform/win32/win32_window_system.h"
+#include "setup/startup/startup_forms.h"
+#include "test_support.h"
 
 namespace zev::win32::test {
 namespace {
@@ -38,34 +41,41 @@ void PrintClientPoint(const char* name, HWND window, POINT point) {
   std::printf("%s %ld %ld\n", name, point.x, point.y);
 }
 
-// Splash at (10,10), preparation window at (200,200) with the bar half full.
-int ShowStartupWindows(const std::string& bitmap, const std::string& stopFile, bool newStyle) {
-  Win32UserInterface userInterface;
-  auto windows = userInterface.CreateStartupWindows(
-      {"Zev start-up windows", "Please wait while the setup prepares the installation.",
-       newStyle});
-  if (!windows->LoadSplashBitmap(bitmap)) {
-    std::printf("error=bitmap\n");
-    return 2;
-  }
-  windows->ShowSplash({10, 10});
-  windows->ShowPreparation({200, 200});
-  windows->SetProgress(0, 100, 50);
-  windows->Repaint();
-  auto preparation = reinterpret_cast<HWND>(windows->PreparationWindow());
+// Splash at (10,10), preparation window at (200,200) with the bar half full, painted the way
+// start-up paints them: pending messages handled, then Repaint.
+int ShowStartupWindows(const std::string& bitmap, const std::string& stopFile, bool modernPicture) {
+  Win32UiLoop loop;
+  Win32WindowSystem windows(loop);
+  auto splash = windows.Create(SplashForm(ReadBytes(bitmap)));
+  auto preparation = windows.Create(PreparationForm(
+      "Zev start-up windows", "Please wait while the setup prepares the installation.",
+      modernPicture));
+  platform::Rect splashBounds = *splash->Read(kSplashForm).bounds;
+  splash->Apply(kSplashForm, {.bounds = platform::Rect{10, 10, splashBounds.width, splashBounds.height}});
+  splash->Show();
+  platform::Rect bounds = *preparation->Read(kPreparationForm).bounds;
+  preparation->Apply(kPreparationForm, {.bounds = platform::Rect{200, 200, bounds.width, bounds.height}});
+  preparation->Apply(kPreparationProgress, {.position = 50, .minimum = 0, .maximum = 100});
+  preparation->Show();
+  auto repaint = [&] {
+    loop.PumpPending();
+    splash->Repaint();
+    preparation->Repaint();
+  };
+  repaint();
+  auto window = reinterpret_cast<HWND>(preparation->Handle());
   std::printf("splash-inside %d %d\n", 10 + 10, 10 + 10);
-  PrintClientPoint("image", preparation, {16, 16});
-  PrintClientPoint("progress-filled", preparation, {16 + 40, 56 + 8});
-  PrintClientPoint("progress-empty", preparation, {16 + 300, 56 + 8});
+  PrintClientPoint("image", window, {16, 16});
+  PrintClientPoint("progress-filled", window, {16 + 40, 56 + 8});
+  PrintClientPoint("progress-empty", window, {16 + 300, 56 + 8});
   std::printf("ready\n");
   std::fflush(stdout);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (GetFileAttributesA(stopFile.c_str()) == INVALID_FILE_ATTRIBUTES &&
          std::chrono::steady_clock::now() < deadline) {
-    windows->Repaint();
+    repaint();
     Sleep(50);
   }
-  windows->Close();
   return 0;
 }
 
@@ -80,9 +90,15 @@ std::optional<int> RunChildMode(const std::vector<std::string>& arguments) {
                 version.ntFamily ? 1 : 0);
     return 0;
   }
-  if (mode == kShowStartupWindows && (arguments.size() == 3 || arguments.size() == 4))
-    return ShowStartupWindows(arguments[1], arguments[2],
-                              arguments.size() == 3 || arguments[3] != "classic");
+  if (mode == kShowStartupWindows && (arguments.size() == 3 || arguments.size() == 4)) {
+    try {
+      return ShowStartupWindows(arguments[1], arguments[2],
+                                arguments.size() == 3 || arguments[3] != "classic");
+    } catch (const std::exception& error) {
+      std::printf("error=%s\n", error.what());
+      return 2;
+    }
+  }
   if (arguments.size() != 2) return std::nullopt;
   const char* library = arguments[1].c_str();
   if (mode == kLoadByName) return ReportModule(LoadLibraryA(library));

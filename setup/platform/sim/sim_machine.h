@@ -9,7 +9,8 @@
 #include "setup/platform/sim/sim_machine_info.h"
 #include "setup/platform/sim/sim_registry.h"
 #include "setup/platform/sim/sim_system_info.h"
-#include "setup/platform/sim/sim_user_interface.h"
+#include "setup/platform/sim/sim_ui_loop.h"
+#include "setup/platform/sim/sim_window_system.h"
 
 namespace zev::sim {
 
@@ -19,19 +20,21 @@ class SimMachine {
   explicit SimMachine(const std::filesystem::path& hostRoot, OsProfile profile = OsProfile::WindowsXp())
       : files(hostRoot),
         system(std::move(profile)),
-        ui(files),
         archives([this](const std::string& path) { return files.HostPath(path); }),
         libraries(files, system),
         registry(system),
         machine(system),
-        platform{files, system, ui, archives, libraries, registry, machine, installer} {}
+        platform{files,   system,    archives, libraries, registry,
+                 machine, installer, loop,     windows} {}
 
   SimMachine(const SimMachine&) = delete;
   SimMachine& operator=(const SimMachine&) = delete;
 
   SimFileSystem files;
   SimSystemInfo system;
-  SimUserInterface ui;
+  // The loop belongs to the thread that builds the machine.
+  SimUiLoop loop;
+  SimWindowSystem windows;
   SimArchiveLibrary archives;
   SimLibraries libraries;
   SimRegistry registry;

@@ -64,8 +64,8 @@ TEST(CatalogueTest, EveryNameIsHandledOrReportedAsNotAvailable) {
     bool after = false;
     h.AddProbe("After", [&after](Command&) { after = true; });
     h.Run({testing::SetVar("A", "1"), {name, kPassingParameters}, {"After", {}}});
-    ASSERT_EQ(h.machine.ui.messages.size(), 1u) << name;
-    EXPECT_EQ(h.machine.ui.messages[0].text, NotAvailable(name, 2));
+    ASSERT_EQ(h.machine.windows.messageBoxes.size(), 1u) << name;
+    EXPECT_EQ(h.machine.windows.messageBoxes[0].text, NotAvailable(name, 2));
     EXPECT_FALSE(after) << name << ": the script went on";
   }
 }
@@ -82,8 +82,8 @@ TEST(CatalogueTest, NamesOutsideTheCatalogueDoNothing) {
 TEST(CatalogueTest, APluginCommandWithoutPluginLibrariesSaysSo) {
   CommandHarness h;
   h.Run({{"Call DLL Function", {"params", "UsbPresence.dll"}}}, testing::TestHeader({"call dll function"}));
-  ASSERT_EQ(h.machine.ui.messages.size(), 1u);
-  EXPECT_EQ(h.machine.ui.messages[0].text, NotAvailable("Call DLL Function", 1));
+  ASSERT_EQ(h.machine.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(h.machine.windows.messageBoxes[0].text, NotAvailable("Call DLL Function", 1));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class CommandHarness {
     return pairs;
   }
   // Whether the run ended with a script runtime error.
-  bool RuntimeErrorShown() const { return !machine.ui.messages.empty(); }
+  bool RuntimeErrorShown() const { return !machine.windows.messageBoxes.empty(); }
 
   TempFolder folder;
   sim::SimMachine machine;

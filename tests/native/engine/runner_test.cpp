@@ -237,35 +237,35 @@ TEST_F(RunnerTest, FullLogOfARun) {
 TEST_F(RunnerTest, UnknownCommandsDoNothing) {
   Run({{"Frobnicate Registry", {"x"}}, Plain("set variable"), Trace("after")});
   EXPECT_EQ(trace, Lines{"after"});
-  EXPECT_TRUE(machine.ui.messages.empty());
+  EXPECT_TRUE(machine.windows.messageBoxes.empty());
 }
 
 TEST_F(RunnerTest, RuntimeErrorNamesTheLineAndStopsTheScript) {
   state.exitCode = 3;
   EXPECT_EQ(Run({Set("TITLE", "TX880"), Trace("one"), {"Fail", {"Cannot open the file"}}, Trace("never")}), 3);
   EXPECT_EQ(trace, Lines{"one"});
-  ASSERT_EQ(machine.ui.messages.size(), 1u);
-  EXPECT_EQ(machine.ui.messages[0].text,
+  ASSERT_EQ(machine.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(machine.windows.messageBoxes[0].text,
             "Runtime error in setup script:\r\rLine 3: Cannot open the file");
-  EXPECT_EQ(machine.ui.messages[0].caption, "TX880 - Kestrix Wizard");
-  EXPECT_EQ(machine.ui.messages[0].owner, 0u);
+  EXPECT_EQ(machine.windows.messageBoxes[0].caption, "TX880 - Kestrix Wizard");
+  EXPECT_EQ(machine.windows.messageBoxes[0].owner, 0u);
   EXPECT_EQ(LogLines().back(), "    <vorn>");
 }
 
 TEST_F(RunnerTest, RuntimeErrorIsSilentWhenTheRunIs) {
   state.SetSilent(true);
   Run({{"Fail", {"x"}}});
-  EXPECT_TRUE(machine.ui.messages.empty());
+  EXPECT_TRUE(machine.windows.messageBoxes.empty());
   // The script can switch silence itself.
   state.SetSilent(false);
   Run({Set("SILENT", "TRUE"), {"Fail", {"x"}}});
-  EXPECT_TRUE(machine.ui.messages.empty());
+  EXPECT_TRUE(machine.windows.messageBoxes.empty());
 }
 
 TEST_F(RunnerTest, ProgressThatIsNoNumberIsARuntimeError) {
   Run({Set("PROGRESS", "half"), Trace("never")});
-  ASSERT_EQ(machine.ui.messages.size(), 1u);
-  EXPECT_EQ(machine.ui.messages[0].text,
+  ASSERT_EQ(machine.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(machine.windows.messageBoxes[0].text,
             "Runtime error in setup script:\r\rLine 1: 'half' is not a valid integer value");
   EXPECT_TRUE(trace.empty());
 }
@@ -352,13 +352,16 @@ TEST_F(RunnerTest, PluginCommandsAndTheProgressCallback) {
   commands.Add({"Trace", [this](Command& c) { trace.push_back(c.Raw(1)); }});
   commands.Add({"Install Driver", [this](Command&) { trace.push_back("dispatched"); }});
   ScriptRunner runner(context, commands);
+  // A message waiting when the run starts is handled before the first command (the loop pumps
+  // on every 314th command, the first included).
+  machine.loop.Post([&services] { services.calls.push_back("messages"); });
   std::vector<int> seen;
   runner.Run(state.supportDir + "setup.msi", [&seen](int ip) {
     seen.push_back(ip);
     return ip < 3;
   });
   EXPECT_EQ(trace, Lines{"a"});
-  EXPECT_EQ(services.calls, (Lines{"plugin Install Driver", "exit"}));
+  EXPECT_EQ(services.calls, (Lines{"messages", "plugin Install Driver", "exit"}));
   // The compile pass's marks: an installation-changing command has not run yet.
   EXPECT_EQ(context.commandMarks, (Lines{"SKIP", "SKIP", "SKIP", "FALSE"}));
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
@@ -378,15 +381,15 @@ TEST_F(RunnerTest, AScriptWithShortCommandListsIsARuntimeError) {
       {&ScriptLists::CommandIds, {"a"}, 2},
   };
   for (const auto& c : cases) {
-    machine.ui.messages.clear();
+    machine.windows.messageBoxes.clear();
     trace.clear();
     ScriptLists script = ParseScript(testing::ScriptText({Trace("a"), Trace("b")}));
     (script.*c.cut).pop_back();
     context.SetScript(script);
     EXPECT_NO_THROW(host.RunScript());
     EXPECT_EQ(trace, c.trace);
-    ASSERT_EQ(machine.ui.messages.size(), 1u);
-    EXPECT_EQ(machine.ui.messages[0].text, "Runtime error in setup script:\r\rLine " +
+    ASSERT_EQ(machine.windows.messageBoxes.size(), 1u);
+    EXPECT_EQ(machine.windows.messageBoxes[0].text, "Runtime error in setup script:\r\rLine " +
                                                std::to_string(c.line) +
                                                ": List index out of bounds (1)");
     EXPECT_EQ(state.exitCode, 0);
@@ -401,10 +404,26 @@ TEST_F(RunnerTest, AParameterBlockCutShortIsARuntimeError) {
   EXPECT_EQ(Run({Trace("before"), terminate, Plain("Terminate Install")}), 0);
   EXPECT_EQ(trace, Lines{"before"});
   EXPECT_NE(LogLines().back(), "    </ExitScript>");
-  ASSERT_EQ(machine.ui.messages.size(), 1u);
-  EXPECT_EQ(machine.ui.messages[0].text,
+  ASSERT_EQ(machine.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(machine.windows.messageBoxes[0].text,
             "Runtime error in setup script:\r\rLine 2: Parameter 1 of command 2 lies past the end of "
             "the script's parameter lines");
+}
+
+// Between waits the loop handles window messages only on every 314th command: a message that
+// arrives while the script runs waits for the next such turn.
+TEST_F(RunnerTest, MessagesAreHandledOnEvery314thCommand) {
+  host.Commands().Add({"Post", [this](Command&) {
+    machine.loop.Post([this] { trace.push_back("message"); });
+  }});
+  std::vector<ScriptCommand> commands = {Plain("Post")};
+  for (int i = 2; i <= 320; ++i) commands.push_back(Trace(std::to_string(i)));
+  Run(commands);
+  auto message = std::find(trace.begin(), trace.end(), "message");
+  ASSERT_NE(message, trace.end());
+  // Commands 2 to 314 ran before it, command 315 after it.
+  EXPECT_EQ(message - trace.begin(), 313);
+  EXPECT_EQ(*(message + 1), "315");
 }
 
 }  // namespace

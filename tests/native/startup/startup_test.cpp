@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "setup/platform/error.h"
 #include "setup/platform/sim/sim_machine.h"
 #include "setup/platform/text_util.h"
 #include "setup/core/language_file.h"
+#include "setup/startup/startup_forms.h"
+#include "setup/ui/bitmap_file.h"
 #include "support/pe_image.h"
 #include "support/temp_folder.h"
 #include "zip_writer.h"
@@ -63,6 +68,25 @@ Lines LogUpTo(const std::string& last) {
   return lines;
 }
 
+// The newest window of the form on the simulated screen.
+const sim::SimWindowRecord& Window(const sim::SimMachine& machine, const char* form) {
+  const sim::SimWindowRecord* window = machine.windows.Find(form);
+  if (!window) throw std::runtime_error(std::string("no window ") + form + " was made");
+  return *window;
+}
+
+bool AllWindowsGone(const sim::SimMachine& machine) {
+  return std::ranges::all_of(machine.windows.windows, &sim::SimWindowRecord::destroyed);
+}
+
+// Position of the first event of that text in the simulated screen's record.
+std::ptrdiff_t EventAt(const sim::SimMachine& machine, const std::string& event) {
+  const auto& events = machine.windows.events;
+  auto found = std::find(events.begin(), events.end(), event);
+  if (found == events.end()) throw std::runtime_error("no event " + event);
+  return found - events.begin();
+}
+
 // Records what start-up asked of the script engine and what the machine looked like then.
 class RecordingScript : public ScriptHost {
  public:
@@ -90,8 +114,7 @@ class RecordingScript : public ScriptHost {
     ProcessState& state = process.state;
     ran = true;
     stateAtRun = state;
-    windowsClosedAtRun =
-        machine_.ui.startupWindows.empty() || machine_.ui.startupWindows.back().closed;
+    windowsClosedAtRun = AllWindowsGone(machine_);
     if (!failWith.empty()) throw Error(failWith);
     state.exitCode = exitCode;
   }
@@ -174,7 +197,7 @@ TEST_F(StartupTest, GoodLayoutRunsTheScriptAndCleansUp) {
   EXPECT_FALSE(machine.files.FolderExists(state.supportDir));
   EXPECT_TRUE(machine.files.FolderExists(Temp()));
   EXPECT_TRUE(machine.system.pinnedToFirstProcessor);
-  EXPECT_TRUE(machine.ui.messages.empty());
+  EXPECT_TRUE(machine.windows.messageBoxes.empty());
 }
 
 TEST_F(StartupTest, SupportFolderHoldsResourcesAndWritableDatabaseDuringTheRun) {
@@ -243,10 +266,16 @@ TEST_P(StartupFailureTest, EndsAtOnceWithItsCodeAndMessage) {
 
   EXPECT_EQ(Run(), c.exitCode);
   EXPECT_EQ(LogLines(), LogUpTo(c.lastLogLine));
-  ASSERT_EQ(machine.ui.messages.size(), 1u);
-  EXPECT_EQ(machine.ui.messages[0].text, c.message);
-  EXPECT_EQ(machine.ui.messages[0].caption, "Kestrix Wizard");
-  EXPECT_EQ(machine.ui.messages[0].owner, sim::SimUserInterface::kPreparationHandle);
+  ASSERT_EQ(machine.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(machine.windows.messageBoxes[0].text, c.message);
+  EXPECT_EQ(machine.windows.messageBoxes[0].caption, "Kestrix Wizard");
+  EXPECT_EQ(machine.windows.messageBoxes[0].owner, Window(machine, kPreparationForm).handle);
+  EXPECT_EQ(machine.windows.messageBoxes[0].icon, platform::MessageIcon::Error);
+  EXPECT_EQ(machine.windows.messageBoxes[0].buttons, platform::MessageButtons::Ok);
+  // The box stands over the preparation window, which stays on screen while it is open.
+  EXPECT_LT(EventAt(machine, "show SetupInit"), EventAt(machine, "message box Kestrix Wizard"));
+  EXPECT_LT(EventAt(machine, "message box Kestrix Wizard"), EventAt(machine, "hide SetupInit"));
+  EXPECT_TRUE(AllWindowsGone(machine));
   EXPECT_EQ(machine.files.FolderExists(Temp() + "zev1"), c.supportFolderLeft);
   EXPECT_FALSE(script.ran);
 }
@@ -256,8 +285,8 @@ TEST_P(StartupFailureTest, SilentModeShowsNothing) {
   c.damage(machine);
   CommandLine("/S /l=C:\\Logs\\setup.log");
   EXPECT_EQ(Run(), c.exitCode);
-  EXPECT_TRUE(machine.ui.messages.empty());
-  EXPECT_TRUE(machine.ui.startupWindows.empty());
+  EXPECT_TRUE(machine.windows.messageBoxes.empty());
+  EXPECT_TRUE(machine.windows.windows.empty());
 }
 
 TEST_P(StartupFailureTest, UpdateSwitchShowsTheMessageWithoutOwner) {
@@ -265,9 +294,9 @@ TEST_P(StartupFailureTest, UpdateSwitchShowsTheMessageWithoutOwner) {
   c.damage(machine);
   CommandLine("/update /l=C:\\Logs\\setup.log");
   EXPECT_EQ(Run(), c.exitCode);
-  EXPECT_TRUE(machine.ui.startupWindows.empty());
-  ASSERT_EQ(machine.ui.messages.size(), 1u);
-  EXPECT_EQ(machine.ui.messages[0].owner, 0u);
+  EXPECT_TRUE(machine.windows.windows.empty());
+  ASSERT_EQ(machine.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(machine.windows.messageBoxes[0].owner, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -302,9 +331,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StartupTest, RuntimeErrorIsReportedWithoutOwnerAndCleanedUp) {
   script.failWith = "Access violation at address 0040F00D";
   EXPECT_EQ(Run(), 11);
-  ASSERT_EQ(machine.ui.messages.size(), 1u);
-  EXPECT_EQ(machine.ui.messages[0].text, "Runtime error in install: Access violation at address 0040F00D");
-  EXPECT_EQ(machine.ui.messages[0].owner, 0u);
+  ASSERT_EQ(machine.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(machine.windows.messageBoxes[0].text, "Runtime error in install: Access violation at address 0040F00D");
+  EXPECT_EQ(machine.windows.messageBoxes[0].owner, 0u);
   Lines expected = LogUpTo("  <RunScript>");
   expected.insert(expected.end(), {"  <CachedSupportDir>", "  </CachedSupportDir>", "</Kestrix>"});
   EXPECT_EQ(LogLines(), expected);
@@ -325,14 +354,14 @@ TEST_F(StartupTest, UnreadableProgramIsARuntimeError) {
     sim::SimLibraries& real_;
   } moved(machine.libraries);
   machine.files.RemoveFile(R"(C:\Setup\setup.exe)");
-  platform::Platform platform{machine.files,    machine.system,   machine.ui,
-                              machine.archives, moved,            machine.registry,
-                              machine.machine,  machine.installer};
+  platform::Platform platform{machine.files,    machine.system,    machine.archives,
+                              moved,            machine.registry,  machine.machine,
+                              machine.installer, machine.loop,     machine.windows};
   Startup startup(platform, process, script);
   EXPECT_EQ(startup.Run(), 11);
-  ASSERT_EQ(machine.ui.messages.size(), 1u);
-  EXPECT_TRUE(machine.ui.messages[0].text.starts_with("Runtime error in install: Cannot open file C:\\Setup\\setup.exe"))
-      << machine.ui.messages[0].text;
+  ASSERT_EQ(machine.windows.messageBoxes.size(), 1u);
+  EXPECT_TRUE(machine.windows.messageBoxes[0].text.starts_with("Runtime error in install: Cannot open file C:\\Setup\\setup.exe"))
+      << machine.windows.messageBoxes[0].text;
   EXPECT_EQ(LogLines().back(), "</Kestrix>");
 }
 
@@ -343,42 +372,40 @@ TEST_F(StartupTest, DialogsArePreloadedUnderTheirCommandIndex) {
   EXPECT_EQ(script.loadedDialogs,
             (std::vector<std::pair<std::string, std::string>>{
                 {support + "Welcome.dfm", "0"}, {support + "Finish.dfm", "3"}, {support + "Licence.dfm", "7"}}));
-  ASSERT_EQ(machine.ui.startupWindows.size(), 1u);
-  const auto& windows = machine.ui.startupWindows[0];
-  EXPECT_EQ(windows.progressMin, 0);
-  EXPECT_EQ(windows.progressMax, 3);
-  EXPECT_EQ(windows.progressPosition, 3);  // starts at 1, then one step per dialog up to the end
-  EXPECT_TRUE(windows.closed);
+  const sim::SimWindowRecord& preparation = Window(machine, kPreparationForm);
+  const ui::ControlState& progress = preparation.State(kPreparationProgress);
+  EXPECT_EQ(progress.minimum, 0);
+  EXPECT_EQ(progress.maximum, 3);
+  EXPECT_EQ(progress.position, 3);  // starts at 1, then one step per dialog up to the end
+  // Painted once when shown, at the start of the dialogs and after each of them.
+  EXPECT_EQ(preparation.repaints, 1 + 1 + 3);
+  EXPECT_TRUE(AllWindowsGone(machine));
 }
 
+// A complete bitmap file; a negative height stores the rows top-down.
 std::string Bitmap(int width, int height) {
-  std::string bytes(54, '\0');
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  auto put = [&bytes](std::size_t at, int value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  };
-  put(14, 40);
-  put(18, width);
-  put(22, height);
-  return bytes;
+  std::string file = ui::WriteBitmapFile(
+      width, std::abs(height), std::vector<std::uint32_t>(static_cast<std::size_t>(width * std::abs(height)), 0x336699));
+  if (height < 0) std::memcpy(file.data() + 22, &height, sizeof(height));
+  return file;
 }
 
 TEST_F(StartupTest, WindowPlacement) {
   struct Case {
     platform::Size screen;
     std::optional<std::string> bitmap;
-    std::optional<platform::Point> splashAt;
+    std::optional<platform::Rect> splash;  // sized to the bitmap
     platform::Point preparationAt;
   } cases[] = {
       // Below the splash, then clamped to the bottom edge.
-      {{1024, 768}, Bitmap(600, 400), platform::Point{212, 184}, {562, 768 - 45 - 117}},
-      {{1280, 1024}, Bitmap(600, -300), platform::Point{340, 362}, {340 + 300 + 50, 362 + 300 + 25}},
+      {{1024, 768}, Bitmap(600, 400), platform::Rect{212, 184, 600, 400}, {562, 768 - 45 - 117}},
+      {{1280, 1024}, Bitmap(600, -300), platform::Rect{340, 362, 600, 300}, {340 + 300 + 50, 362 + 300 + 25}},
       // Clamped to the right edge as well.
-      {{800, 600}, Bitmap(600, 400), platform::Point{100, 100}, {800 - 25 - 375, 600 - 45 - 117}},
+      {{800, 600}, Bitmap(600, 400), platform::Rect{100, 100, 600, 400}, {800 - 25 - 375, 600 - 45 - 117}},
       {{1024, 768}, std::nullopt, std::nullopt, {(1024 - 375) / 2, (768 - 117) / 2}},
-      // A file that is no bitmap is as good as none.
+      // A file that is no bitmap, or one cut short, is as good as none.
       {{1024, 768}, std::string("BM garbage"), std::nullopt, {(1024 - 375) / 2, (768 - 117) / 2}},
+      {{1024, 768}, Bitmap(600, 400).substr(0, 5000), std::nullopt, {(1024 - 375) / 2, (768 - 117) / 2}},
   };
   for (const auto& c : cases) {
     sim::SimMachine fresh(host.path() / ("case" + std::to_string(&c - cases)));
@@ -388,19 +415,30 @@ TEST_F(StartupTest, WindowPlacement) {
       fresh.files.WriteText(std::string(R"(C:\Setup\)") + file,
                             machine.files.ReadText(std::string(R"(C:\Setup\)") + file));
     if (c.bitmap) fresh.files.WriteText(R"(C:\Setup\setup.bmp)", *c.bitmap);
-    fresh.ui.screen = c.screen;
+    fresh.windows.screen = c.screen;
     SetupProcess freshProcess(fresh.files, fresh.system);
     RecordingScript none(fresh, freshProcess);
     Startup startup(fresh.platform, freshProcess, none);
     EXPECT_EQ(startup.Run(), 0);
-    ASSERT_EQ(fresh.ui.startupWindows.size(), 1u);
-    const auto& windows = fresh.ui.startupWindows[0];
-    EXPECT_EQ(windows.splashAt, c.splashAt) << "case " << (&c - cases);
-    EXPECT_EQ(windows.preparationAt, c.preparationAt) << "case " << (&c - cases);
-    EXPECT_EQ(windows.texts.caption, "Kestrix Wizard");
-    EXPECT_EQ(windows.texts.message,
+    const std::string name = "case " + std::to_string(&c - cases);
+    const sim::SimWindowRecord* splash = fresh.windows.Find(kSplashForm);
+    ASSERT_EQ(splash != nullptr, c.splash.has_value()) << name;
+    if (splash) {
+      EXPECT_EQ(splash->State(kSplashForm).bounds, c.splash) << name;
+      EXPECT_EQ(splash->State(kSplashImage).bounds, (platform::Rect{0, 0, c.splash->width, c.splash->height})) << name;
+      EXPECT_GT(splash->repaints, 0) << name;
+    }
+    const sim::SimWindowRecord& preparation = Window(fresh, kPreparationForm);
+    EXPECT_EQ(preparation.State(kPreparationForm).bounds->TopLeft(), c.preparationAt) << name;
+    EXPECT_EQ(preparation.State(kPreparationForm).text, "Kestrix Wizard");
+    EXPECT_EQ(preparation.State(kPreparationText).text,
               "Kestrix is preparing the Kestrix Wizard which will install this application. Please wait.");
-    EXPECT_GT(windows.repaints, 0);
+    EXPECT_GT(preparation.repaints, 0) << name;
+    // Shown before they are painted, and the splash before the preparation window.
+    EXPECT_LT(EventAt(fresh, "show SetupInit"), EventAt(fresh, "repaint SetupInit")) << name;
+    if (splash) {
+      EXPECT_LT(EventAt(fresh, "show SetupSplash"), EventAt(fresh, "show SetupInit")) << name;
+    }
   }
 }
 
@@ -412,10 +450,10 @@ TEST_F(StartupTest, PreparationImageFollowsTheWindowsVersion) {
                {{4, 10, 2222, false}, false}};
   for (const auto& c : cases) {
     machine.system.Profile().version = c.version;
-    machine.ui.startupWindows.clear();
     EXPECT_EQ(Run(), 0);
-    ASSERT_EQ(machine.ui.startupWindows.size(), 1u);
-    EXPECT_EQ(machine.ui.startupWindows[0].texts.newStyleImage, c.newStyle) << c.version.major << "." << c.version.minor;
+    const sim::SimWindowRecord& preparation = Window(machine, kPreparationForm);
+    EXPECT_EQ(preparation.State(kModernPicture).visible, c.newStyle) << c.version.major << "." << c.version.minor;
+    EXPECT_EQ(preparation.State(kClassicPicture).visible, !c.newStyle) << c.version.major << "." << c.version.minor;
   }
 }
 
@@ -425,9 +463,8 @@ TEST_F(StartupTest, LanguagePayloadOfTheArchiveLibraryTranslatesStartup) {
   machine.files.WriteText(R"(C:\Setup\zev.lib)", testing::PeImage({{0x400, 0x200}}) + block);
   machine.files.RemoveFile(R"(C:\Setup\setup.res)");
   EXPECT_EQ(Run(), 14);
-  ASSERT_EQ(machine.ui.startupWindows.size(), 1u);
-  EXPECT_EQ(machine.ui.startupWindows[0].texts.caption, "Deutsch 23");
-  EXPECT_EQ(machine.ui.messages.at(0).text, "Deutsch 2");
+  EXPECT_EQ(Window(machine, kPreparationForm).State(kPreparationForm).text, "Deutsch 23");
+  EXPECT_EQ(machine.windows.messageBoxes.at(0).text, "Deutsch 2");
   EXPECT_FALSE(machine.files.FileExists(Temp() + "lang.loc"));
 }
 
@@ -435,7 +472,7 @@ TEST_F(StartupTest, ArchiveLibraryWithoutPayloadKeepsEnglish) {
   machine.files.WriteText(R"(C:\Setup\zev.lib)", testing::PeImage({{0x400, 0x200}}));
   machine.files.RemoveFile(R"(C:\Setup\setup.res)");
   EXPECT_EQ(Run(), 14);
-  EXPECT_EQ(machine.ui.messages.at(0).text, "Setup resource not found");
+  EXPECT_EQ(machine.windows.messageBoxes.at(0).text, "Setup resource not found");
   EXPECT_FALSE(machine.files.FileExists(Temp() + "lang.loc"));
 }
 

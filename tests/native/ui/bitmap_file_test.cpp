@@ -1,11 +1,12 @@
+#include "setup/ui/bitmap_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "setup/platform/win32/bitmap_file_check.h"
-#include "test_support.h"
+#include "setup/platform/error.h"
 
-namespace zev::win32 {
+namespace zev::ui {
 namespace {
 
 constexpr std::size_t kInfoHeader = 14;  // where BITMAPINFOHEADER starts
@@ -17,11 +18,25 @@ void Put16(std::string& file, std::size_t at, std::uint16_t value) {
   std::memcpy(file.data() + at, &value, sizeof(value));
 }
 
-std::string Valid24Bit() { return test::BitmapFileBytes(7, 5, RGB(1, 2, 3)); }
+std::string Filled(int width, int height, std::uint32_t rgb) {
+  return WriteBitmapFile(width, height,
+                         std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, rgb));
+}
+
+std::string TopDown(std::string file) {
+  std::int32_t height = 0;
+  std::memcpy(&height, file.data() + kInfoHeader + 8, 4);
+  Put32(file, kInfoHeader + 8, static_cast<std::uint32_t>(-height));
+  return file;
+}
+
+std::string Valid24Bit() { return Filled(7, 5, 0x010203); }
+
+bool IsCompleteBitmapFile(std::string_view file) { return CompleteBitmapSize(file).has_value(); }
 
 // An 8-bit picture with a full palette, compressed or not.
 std::string EightBit(int width, int height, bool rle) {
-  std::string file = test::BitmapFileBytes(width, height, RGB(0, 0, 0));
+  std::string file = Filled(width, height, 0);
   file.resize(kInfoHeader + 40);
   std::string palette(256 * 4, '\x7F');
   std::string pixels;
@@ -41,9 +56,9 @@ std::string EightBit(int width, int height, bool rle) {
 }
 
 TEST(BitmapFileCheckTest, AcceptsCompleteFiles) {
-  EXPECT_TRUE(IsCompleteBitmapFile(Valid24Bit()));
-  EXPECT_TRUE(IsCompleteBitmapFile(test::BitmapFileBytes(7, 5, RGB(1, 2, 3), true)));
-  EXPECT_TRUE(IsCompleteBitmapFile(test::BitmapFileBytes(1, 1, RGB(1, 2, 3))));
+  EXPECT_EQ(CompleteBitmapSize(Valid24Bit()), (platform::Size{7, 5}));
+  EXPECT_EQ(CompleteBitmapSize(TopDown(Valid24Bit())), (platform::Size{7, 5}));
+  EXPECT_TRUE(IsCompleteBitmapFile(Filled(1, 1, 0x010203)));
   EXPECT_TRUE(IsCompleteBitmapFile(EightBit(6, 4, false)));
   EXPECT_TRUE(IsCompleteBitmapFile(EightBit(6, 4, true)));
 
@@ -94,5 +109,20 @@ TEST(BitmapFileCheckTest, RejectsHeadersThatMakeNoSense) {
   EXPECT_FALSE(IsCompleteBitmapFile(with(10, 0xFFFFFFF0))) << "pixels beyond the file";
 }
 
+TEST(BitmapFileWriterTest, RowsGoBottomUpAndPixelsBlueGreenRed) {
+  // 2 x 2: top row red, green; bottom row blue, white. Rows are padded to 4 bytes.
+  std::string file = WriteBitmapFile(2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+  ASSERT_EQ(CompleteBitmapSize(file), (platform::Size{2, 2}));
+  const std::string pixels = file.substr(54);
+  EXPECT_EQ(pixels, std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00"
+                                "\x00\x00\xFF\x00\xFF\x00\x00\x00", 16));
+}
+
+TEST(BitmapFileWriterTest, RefusesPixelsThatDoNotFitTheSize) {
+  EXPECT_THROW(WriteBitmapFile(2, 2, {1, 2, 3}), Error);
+  EXPECT_THROW(WriteBitmapFile(0, 1, {}), Error);
+  EXPECT_THROW(WriteBitmapFile(1, -1, {1}), Error);
+}
+
 }  // namespace
-}  // namespace zev::win32
+}  // namespace zev::ui

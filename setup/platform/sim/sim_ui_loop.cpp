@@ -1,0 +1,130 @@
+#include "setup/platform/sim/sim_ui_loop.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "setup/platform/error.h"
+
+namespace zev::sim {
+namespace {
+
+using Milliseconds = platform::UiLoop::Milliseconds;
+
+Milliseconds SaturatingAdd(Milliseconds at, Milliseconds by) {
+  return by >= Milliseconds::max() - at ? Milliseconds::max() : at + by;
+}
+
+}  // namespace
+
+SimUiLoop::SimUiLoop() : uiThread_(std::this_thread::get_id()) {}
+
+void SimUiLoop::CheckUiThread(const char* what) const {
+  if (std::this_thread::get_id() != uiThread_)
+    throw Error(std::string(what) + " was called outside the thread that owns the message loop");
+}
+
+std::optional<platform::UiLoop::Call> SimUiLoop::TakeQueued(bool wait) {
+  std::unique_lock lock(mutex_);
+  if (wait) arrived_.wait(lock, [this] { return !queue_.empty(); });
+  if (queue_.empty()) return std::nullopt;
+  Call call = std::move(queue_.front());
+  queue_.pop_front();
+  return call;
+}
+
+std::map<platform::TimerId, SimUiLoop::TimerEntry>::iterator SimUiLoop::NextTimer() {
+  // Ties go to the older timer, the map's order.
+  return std::min_element(timers_.begin(), timers_.end(),
+                          [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+}
+
+void SimUiLoop::Tick(std::map<platform::TimerId, TimerEntry>::iterator timer) {
+  timer->second.due = SaturatingAdd(Now(), timer->second.interval);
+  std::shared_ptr<Call> onTick = timer->second.onTick;  // the tick may kill its own timer
+  if (*onTick) (*onTick)();
+}
+
+bool SimUiLoop::PumpOne(Milliseconds timeout) {
+  CheckUiThread("PumpOne");
+  if (std::optional<Call> call = TakeQueued(false)) {
+    if (*call) (*call)();
+    return true;
+  }
+  auto next = NextTimer();
+  bool haveTimer = next != timers_.end();
+  if (haveTimer && next->second.due <= Now()) {
+    Tick(next);
+    return true;
+  }
+  if (timeout <= Milliseconds::zero()) return false;
+  if (!haveTimer && timeout == kForever) {
+    // Nothing on the virtual clock: only another thread can bring something.
+    if (Call call = *TakeQueued(true)) call();
+    return true;
+  }
+  Milliseconds deadline = timeout == kForever ? Milliseconds::max() : SaturatingAdd(Now(), timeout);
+  if (haveTimer && next->second.due <= deadline) {
+    now_ = next->second.due.count();
+    Tick(next);
+    return true;
+  }
+  now_ = deadline.count();
+  return false;
+}
+
+int SimUiLoop::PumpPending() {
+  CheckUiThread("PumpPending");
+  std::size_t queued = QueuedCount();
+  int handled = 0;
+  // What was queued when the pump began; calls posted meanwhile wait for the next pump.
+  for (std::size_t i = 0; i < queued; ++i) {
+    std::optional<Call> call = TakeQueued(false);
+    if (!call) break;
+    if (*call) (*call)();
+    ++handled;
+  }
+  std::vector<platform::TimerId> due;
+  for (const auto& [id, timer] : timers_)
+    if (timer.due <= Now()) due.push_back(id);
+  for (platform::TimerId id : due) {
+    auto timer = timers_.find(id);
+    if (timer == timers_.end() || timer->second.due > Now()) continue;  // killed meanwhile
+    Tick(timer);
+    ++handled;
+  }
+  return handled;
+}
+
+void SimUiLoop::Post(Call call) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(call));
+  }
+  arrived_.notify_one();
+}
+
+void SimUiLoop::Wake() { Post(Call{}); }
+
+void SimUiLoop::AdvanceClock(Milliseconds by) {
+  CheckUiThread("AdvanceClock");
+  if (by < Milliseconds::zero()) throw Error("The virtual clock cannot go back");
+  now_ = SaturatingAdd(Now(), by).count();
+}
+
+std::size_t SimUiLoop::QueuedCount() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+platform::TimerId SimUiLoop::StartTimer(Milliseconds interval, Call onTick) {
+  CheckUiThread("SetTimer");
+  platform::TimerId id = nextTimerId_++;
+  timers_.emplace(id, TimerEntry{interval, SaturatingAdd(Now(), interval),
+                                 std::make_shared<Call>(std::move(onTick))});
+  return id;
+}
+
+void SimUiLoop::KillTimer(platform::TimerId id) noexcept { timers_.erase(id); }
+
+}  // namespace zev::sim

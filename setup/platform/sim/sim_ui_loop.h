@@ -1,0 +1,64 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "setup/platform/ui_loop.h"
+
+namespace zev::sim {
+
+// A deterministic message loop on a virtual clock. Posted calls and null messages run first, in
+// the order they came; then timers, earliest first. When nothing is queued, PumpOne moves the
+// clock straight to the next timer or to the end of its timeout, so long waits cost no real
+// time. Only a wait without timeout and without timers blocks for real, until another thread
+// posts or wakes. Threads other than the UI thread count as instantaneous: a test whose worker
+// runs while periodic timers are set sees those timers tick an unspecified number of times.
+class SimUiLoop final : public platform::UiLoop {
+ public:
+  SimUiLoop();
+
+  bool PumpOne(Milliseconds timeout) override;
+  int PumpPending() override;
+  Milliseconds Now() const override { return Milliseconds(now_.load()); }
+  void Post(Call call) override;
+  void Wake() override;
+
+  // Moves the virtual clock on without handling anything; timers that come due tick on the
+  // next pump. UI thread.
+  void AdvanceClock(Milliseconds by);
+  // Posted calls and null messages not handled yet. Any thread.
+  std::size_t QueuedCount() const;
+
+ protected:
+  platform::TimerId StartTimer(Milliseconds interval, Call onTick) override;
+  void KillTimer(platform::TimerId id) noexcept override;
+
+ private:
+  struct TimerEntry {
+    Milliseconds interval;
+    Milliseconds due;
+    std::shared_ptr<Call> onTick;  // shared: a tick may kill its own timer
+  };
+
+  void CheckUiThread(const char* what) const;
+  // The first queued entry (an empty call is a null message); waits for one when asked to.
+  std::optional<Call> TakeQueued(bool wait);
+  std::map<platform::TimerId, TimerEntry>::iterator NextTimer();
+  void Tick(std::map<platform::TimerId, TimerEntry>::iterator timer);
+
+  const std::thread::id uiThread_;
+  std::atomic<Milliseconds::rep> now_{0};
+  mutable std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<Call> queue_;
+  // UI thread only.
+  std::map<platform::TimerId, TimerEntry> timers_;
+  platform::TimerId nextTimerId_ = 1;
+};
+
+}  // namespace zev::sim

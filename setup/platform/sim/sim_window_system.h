@@ -1,0 +1,115 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "setup/platform/window_system.h"
+#include "setup/ui/form_plan.h"
+
+namespace zev::sim {
+
+class SimDialogWindow;
+
+struct MessageBoxRecord {
+  std::string caption;
+  std::string text;
+  // The owner the box stood over: 0 when none was given or the given one no longer existed.
+  platform::WindowHandle owner = 0;
+  platform::MessageIcon icon = platform::MessageIcon::None;
+  platform::MessageButtons buttons = platform::MessageButtons::Ok;
+  platform::Answer answer = platform::Answer::None;
+};
+
+// What became of one window; kept after the window is gone.
+struct SimWindowRecord {
+  platform::WindowHandle handle = 0;
+  ui::FormPlan plan;
+  std::vector<ui::ControlState> states;  // one per control of the plan
+  bool modal = false;
+  bool destroyed = false;
+  int repaints = 0;
+
+  const std::string& Name() const { return plan.Form().name; }
+  // Error when the form has no such component.
+  const ui::ControlState& State(std::string_view component) const;
+  bool Visible() const { return !destroyed && states.front().visible.value_or(false); }
+};
+
+// The person in front of the simulated screen, scripted by tests.
+struct SimUser {
+  // Answers to the coming message boxes, first first. Without one the user presses the box's
+  // first button (OK in an OK box).
+  std::deque<platform::Answer> messageBoxAnswers;
+  // What the user does in each coming modal window, first first. Without an action the user
+  // closes the window.
+  std::deque<std::function<void(SimDialogWindow&)>> modalActions;
+};
+
+// A screen without a display: windows keep their controls' state and a record of what happened
+// to them; message boxes and modal windows are answered by the SimUser. Outlives its windows.
+class SimWindowSystem final : public platform::WindowSystem {
+ public:
+  // A framed window's border on each side and its caption above the client area.
+  static constexpr int kFrameWidth = 3;
+  static constexpr int kCaptionHeight = 22;
+
+  platform::Size screen{1024, 768};
+  SimUser user;
+  // Every window ever created, oldest first.
+  std::deque<SimWindowRecord> windows;
+  std::vector<MessageBoxRecord> messageBoxes;
+  // What happened, in order: "create X", "show X", "modal X", "end X 2", "hide X", "repaint X",
+  // "destroy X" (X a form's name), "message box <caption>".
+  std::vector<std::string> events;
+
+  platform::Size ScreenSize() override { return screen; }
+  std::unique_ptr<platform::DialogWindow> Create(const ui::FormModel& form,
+                                                 platform::DialogEvents events = {}) override;
+  platform::Answer ShowMessageBox(platform::WindowHandle owner, const std::string& caption,
+                                  const std::string& text, platform::MessageIcon icon,
+                                  platform::MessageButtons buttons) override;
+
+  // The newest window made from a form of that name, gone or not; nothing when there is none.
+  const SimWindowRecord* Find(std::string_view name) const;
+  // The window of that name that exists now, for acting as the user; nothing when there is none.
+  SimDialogWindow* Live(std::string_view name);
+
+ private:
+  friend class SimDialogWindow;
+
+  platform::WindowHandle nextHandle_ = 0x1000;
+  std::vector<SimDialogWindow*> live_;
+};
+
+class SimDialogWindow final : public platform::DialogWindow {
+ public:
+  SimDialogWindow(SimWindowSystem& system, SimWindowRecord& record, platform::DialogEvents events);
+  ~SimDialogWindow() override;
+
+  const std::string& Name() const override { return record_.Name(); }
+  platform::WindowHandle Handle() const override { return record_.handle; }
+  void Apply(std::string_view component, const ui::ControlState& change) override;
+  ui::ControlState Read(std::string_view component) const override;
+  void Show() override;
+  int ShowModal() override;
+  void EndModal(int result) override;
+  void Hide() override;
+  void Repaint() override;
+
+  // The user presses the title bar's close button.
+  void UserClose();
+  // The user clicks a control; Error when it is hidden or disabled.
+  void UserClick(std::string_view component);
+
+ private:
+  void SetVisible(bool visible);
+
+  SimWindowSystem& system_;
+  SimWindowRecord& record_;  // a deque element: stays put
+  platform::DialogEvents events_;
+  std::optional<int> modalResult_;
+};
+
+}  // namespace zev::sim

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "setup/platform/geometry.h"
+#include "setup/ui/control_state.h"
+#include "setup/ui/form_model.h"
+
+namespace zev::platform {
+
+// A window handle as a number; 0 means no window.
+using WindowHandle = std::uintptr_t;
+
+// Buttons as the system numbers them: what a message box answers, and the usual results of a
+// modal window. None: no box could be shown.
+enum class Answer : int { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+inline constexpr int kModalCancel = static_cast<int>(Answer::Cancel);
+
+// Message box buttons and icons with the system's numbers (scripts name them by number).
+enum class MessageButtons : unsigned {
+  Ok = 0,
+  OkCancel = 1,
+  AbortRetryIgnore = 2,
+  YesNoCancel = 3,
+  YesNo = 4,
+  RetryCancel = 5,
+};
+enum class MessageIcon : unsigned { None = 0, Error = 16, Question = 32, Warning = 48, Information = 64 };
+
+struct DialogEvents {
+  // The user asks to close the window (title-bar button, Alt+F4). True lets it close: a modal
+  // window then ends with kModalCancel, a modeless one hides. Without a handler it closes.
+  std::function<bool()> closeQuery;
+  // The user clicked a control; the argument is its component name.
+  std::function<void(const std::string& component)> click;
+};
+
+// A window built from a form model. Its controls are reached by component name, the form itself
+// by its own name. UI thread only.
+class DialogWindow {
+ public:
+  // Destroys the window.
+  virtual ~DialogWindow() = default;
+
+  virtual const std::string& Name() const = 0;
+  virtual WindowHandle Handle() const = 0;
+
+  // Sets the fields of the change on the component. Error for a component the form lacks, a
+  // field its kind of control does not have, or a value it cannot take.
+  virtual void Apply(std::string_view component, const ui::ControlState& change) = 0;
+  // Every field the component's kind has, as the control holds it now. A form's bounds are its
+  // outer rectangle on the screen, a control's its rectangle in the form's client area.
+  virtual ui::ControlState Read(std::string_view component) const = 0;
+
+  // Shows the window without waiting.
+  virtual void Show() = 0;
+  // Shows the window and handles messages until EndModal or a close ends it; the other windows
+  // of the program take no input meanwhile. Returns the result. Error when the window is
+  // already shown.
+  virtual int ShowModal() = 0;
+  // Ends ShowModal with the result (not 0). Error when the window is not shown modally.
+  virtual void EndModal(int result) = 0;
+  virtual void Hide() = 0;
+  // Paints the window and its controls now, without waiting for a message loop.
+  virtual void Repaint() = 0;
+};
+
+// Builds windows and shows message boxes. UI thread only.
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // The primary display in pixels.
+  virtual Size ScreenSize() = 0;
+  // A hidden window for the form (shown at once when the form says Visible). Error naming the
+  // component for anything the form plan refuses (setup/ui/form_plan.h).
+  virtual std::unique_ptr<DialogWindow> Create(const ui::FormModel& form,
+                                               DialogEvents events = {}) = 0;
+  // A modal message box over the owner (none: 0); an owner that no longer exists is left out.
+  virtual Answer ShowMessageBox(WindowHandle owner, const std::string& caption,
+                                const std::string& text, MessageIcon icon,
+                                MessageButtons buttons) = 0;
+};
+
+}  // namespace zev::platform

@@ -1,0 +1,100 @@
+#include "setup/ui/control_state.h"
+
+#include <algorithm>
+
+#include "setup/platform/error.h"
+
+namespace zev::ui {
+namespace {
+
+enum Field : unsigned {
+  kText = 1u << 0,
+  kChecked = 1u << 1,
+  kPosition = 1u << 2,
+  kMinimum = 1u << 3,
+  kMaximum = 1u << 4,
+  kItems = 1u << 5,
+  kSelectedIndex = 1u << 6,
+  kEnabled = 1u << 7,
+  kVisible = 1u << 8,
+  kBounds = 1u << 9,
+};
+
+constexpr unsigned kEveryControl = kEnabled | kVisible | kBounds;
+
+unsigned FieldsOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Form:
+    case ControlKind::Label: return kEveryControl | kText;
+    case ControlKind::Image: return kEveryControl;
+    case ControlKind::ProgressBar: return kEveryControl | kPosition | kMinimum | kMaximum;
+  }
+  return 0;
+}
+
+struct FieldName {
+  Field field;
+  const char* name;
+};
+
+constexpr FieldName kFieldNames[] = {
+    {kText, "text"},           {kChecked, "checked state"}, {kPosition, "position"},
+    {kMinimum, "minimum"},     {kMaximum, "maximum"},       {kItems, "items"},
+    {kSelectedIndex, "selected index"}, {kEnabled, "enabled state"}, {kVisible, "visibility"},
+    {kBounds, "bounds"},
+};
+
+unsigned FieldsSet(const ControlState& s) {
+  unsigned set = 0;
+  if (s.text) set |= kText;
+  if (s.checked) set |= kChecked;
+  if (s.position) set |= kPosition;
+  if (s.minimum) set |= kMinimum;
+  if (s.maximum) set |= kMaximum;
+  if (s.items) set |= kItems;
+  if (s.selectedIndex) set |= kSelectedIndex;
+  if (s.enabled) set |= kEnabled;
+  if (s.visible) set |= kVisible;
+  if (s.bounds) set |= kBounds;
+  return set;
+}
+
+template <typename T>
+void Take(std::optional<T>& into, const std::optional<T>& from) {
+  if (from) into = from;
+}
+
+}  // namespace
+
+void CheckApplicable(ControlKind kind, const ControlState& change, const std::string& owner) {
+  unsigned foreign = FieldsSet(change) & ~FieldsOf(kind);
+  for (const auto& [field, name] : kFieldNames)
+    if (foreign & field) throw Error(owner + " has no " + name);
+}
+
+ControlState Merged(ControlKind kind, ControlState state, const ControlState& change,
+                    const std::string& owner) {
+  CheckApplicable(kind, change, owner);
+  Take(state.text, change.text);
+  Take(state.checked, change.checked);
+  Take(state.position, change.position);
+  Take(state.minimum, change.minimum);
+  Take(state.maximum, change.maximum);
+  Take(state.items, change.items);
+  Take(state.selectedIndex, change.selectedIndex);
+  Take(state.enabled, change.enabled);
+  Take(state.visible, change.visible);
+  Take(state.bounds, change.bounds);
+  if (state.bounds && (state.bounds->width < 0 || state.bounds->height < 0))
+    throw Error(owner + " cannot be " + std::to_string(state.bounds->width) + " x " +
+                std::to_string(state.bounds->height) + " pixels");
+  if (state.minimum && state.maximum) {
+    if (*state.minimum > *state.maximum)
+      throw Error(owner + ": the minimum " + std::to_string(*state.minimum) +
+                  " lies above the maximum " + std::to_string(*state.maximum));
+    if (state.position) state.position = std::clamp(*state.position, *state.minimum, *state.maximum);
+  }
+  return state;
+}
+
+}  // namespace zev::ui
