@@ -3,14 +3,23 @@
 # caller adds (LABELS driver for the ASIO driver's tests).
 zev_use_source_googletest()
 
-# _zev_wine_labels(out display labels...): "wine", "display" when it has one, then the others.
-function(_zev_wine_labels out display)
+# _zev_wine_run_settings(display timeout labels...): sets display (the harness switch), timeout
+# (300 s unless given) and labels ("wine", "display" when it has one, then the others) in the
+# caller.
+function(_zev_wine_run_settings display timeout)
   set(labels wine)
+  set(switch)
   if(display)
+    set(switch --display)
     list(APPEND labels display)
   endif()
   list(APPEND labels ${ARGN})
-  set(${out} "${labels}" PARENT_SCOPE)
+  if(NOT timeout)
+    set(timeout 300)
+  endif()
+  set(display "${switch}" PARENT_SCOPE)
+  set(timeout "${timeout}" PARENT_SCOPE)
+  set(labels "${labels}" PARENT_SCOPE)
 endfunction()
 
 # zev_wine_gtest(name sources... [DISPLAY] [OWN_MAIN] [TIMEOUT seconds] [LIBS libs...]
@@ -29,15 +38,7 @@ function(zev_wine_gtest name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   zev_warnings(${name})
 
-  set(display)
-  if(arg_DISPLAY)
-    set(display --display)
-  endif()
-  set(timeout 300)
-  if(arg_TIMEOUT)
-    set(timeout ${arg_TIMEOUT})
-  endif()
-  _zev_wine_labels(labels "${arg_DISPLAY}" ${arg_LABELS})
+  _zev_wine_run_settings("${arg_DISPLAY}" "${arg_TIMEOUT}" ${arg_LABELS})
   # Wine maps / to drive Z: in every new prefix.
   string(REPLACE "/" "\\" xml "Z:${CMAKE_BINARY_DIR}/artifacts/${name}/results.xml")
   add_test(NAME ${name}
@@ -62,15 +63,7 @@ function(zev_wine_script_test name script)
     list(APPEND environment "ZEV_BIN_${variable}=$<TARGET_FILE:${target}>")
   endforeach()
 
-  set(display)
-  if(arg_DISPLAY)
-    set(display --display)
-  endif()
-  set(timeout 300)
-  if(arg_TIMEOUT)
-    set(timeout ${arg_TIMEOUT})
-  endif()
-  _zev_wine_labels(labels "${arg_DISPLAY}" ${arg_LABELS})
+  _zev_wine_run_settings("${arg_DISPLAY}" "${arg_TIMEOUT}" ${arg_LABELS})
   cmake_path(ABSOLUTE_PATH script BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME ${name}
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/run-script.sh ${CMAKE_BINARY_DIR} ${name}
