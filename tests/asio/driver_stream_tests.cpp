@@ -215,7 +215,7 @@ TEST_P(StallTest, StalledDeviceEndsTheThreadAndStopStillSucceeds) {
   }
   EXPECT_TRUE(asked);
   EXPECT_EQ(resetSent, GetParam().supportsReset);
-  EXPECT_EQ(driver->start(), ASE_OK);  // still running until stop: no second thread
+  EXPECT_EQ(driver->start(), ASE_OK);  // the ended stream starts anew
   EXPECT_EQ(driver->stop(), ASE_OK);
   for (const auto& pin : device.PinInstances()) EXPECT_EQ(pin.state, KSSTATE_STOP);
 }

@@ -513,12 +513,16 @@ TEST_F(ControlPanelTest, MovingTheSliderFrom3To1AndOkStoresItAndTellsTheHost) {
   }
   EXPECT_EQ(sent, (std::vector<long>{kAsioLatenciesChanged, kAsioResetRequest}));
   EXPECT_EQ(PreferredSize(driver.Get()), 128);
-  long in = 0, out = 0;
-  driver->getLatencies(&in, &out);
-  EXPECT_EQ(in, 384 + 55);
   // Left stopped for the host to rebuild its buffers.
   EXPECT_TRUE(driver.Object().WaitForStreamThreadEnd(0));
   EXPECT_TRUE(PinsStopped());
+  // The 512-frame buffers are in use until then, and the latency is theirs.
+  long in = 0, out = 0;
+  driver->getLatencies(&in, &out);
+  EXPECT_EQ(in, 1536 + 55);
+  ASSERT_EQ(driver->disposeBuffers(), ASE_OK);
+  driver->getLatencies(&in, &out);
+  EXPECT_EQ(in, 384 + 55);
 }
 
 TEST_F(ControlPanelTest, OkWithoutAMoveSavesSendsNothingAndStreamsAgain) {
@@ -615,6 +619,25 @@ TEST_F(ControlPanelTest, ASecondCallWhileOpenReturnsAtOnce) {
   SendMessageW(GetDlgItem(panel, IDCANCEL), BM_CLICK, 0, 0);
   panelThread.join();
   EXPECT_EQ(panelResult, ASE_SUCCESS);
+}
+
+// The host lets go of its last reference while the panel is open (from another thread here):
+// the driver lives until the panel is closed, and goes then with everything it opened.
+TEST_F(ControlPanelTest, ReleasingTheDriverWhileThePanelIsOpenEndsItAfterThePanel) {
+  const LONG objectsBefore = CBaseObject::ActiveObjects();
+  auto* object = new KsAsioDriver(nullptr, DriverSettings{});
+  IASIO* driver = nullptr;
+  ASSERT_EQ(object->NonDelegatingQueryInterface(kDriverClassId, reinterpret_cast<void**>(&driver)),
+            S_OK);
+  const HWND panel = OpenPanelWhileStreaming(driver);
+  ASSERT_NE(panel, nullptr);
+  driver->Release();
+  EXPECT_EQ(CBaseObject::ActiveObjects(), objectsBefore + 1);
+  SendMessageW(GetDlgItem(panel, IDCANCEL), BM_CLICK, 0, 0);
+  panelThread.join();
+  EXPECT_EQ(panelResult, ASE_SUCCESS);
+  EXPECT_EQ(CBaseObject::ActiveObjects(), objectsBefore);
+  EXPECT_EQ(device.OpenHandles(), 0);
 }
 
 TEST_F(ControlPanelTest, PanelShowsAStoredRate) {
