@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <unknwn.h>
 
+#include <functional>
 #include <string>
 
 #include "KsAsioDriver/driver/asio_abi.h"
@@ -209,6 +210,40 @@ TEST_F(ComServerTest, AggregatedDriverForwardsToItsOuterUnknown) {
   EXPECT_EQ(outer.references, 1);
   inner.Reset();
   EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
+// A caller may rely on the out pointer being null after any failure, whatever it held before.
+TEST_F(ComServerTest, EveryFailureLeavesTheOutPointerNull) {
+  Outer outer;
+  Ref<IASIO> driver;
+  ASSERT_EQ(factory->CreateInstance(nullptr, tx880::asio::kDriverClassId, driver.Out()), S_OK);
+  struct Case {
+    const char* what;
+    std::function<HRESULT(void**)> call;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {"class object of a foreign class",
+       [&](void** out) { return getClassObject(kForeignClassId, IID_IClassFactory, out); },
+       CLASS_E_CLASSNOTAVAILABLE},
+      {"class object as another interface",
+       [&](void** out) { return getClassObject(tx880::asio::kDriverClassId, IID_IDispatch, out); },
+       E_NOINTERFACE},
+      {"aggregated, asking for IASIO",
+       [&](void** out) {
+         return factory->CreateInstance(&outer, tx880::asio::kDriverClassId, out);
+       },
+       E_NOINTERFACE},
+      {"factory asked for another interface",
+       [&](void** out) { return factory->QueryInterface(IID_IDispatch, out); }, E_NOINTERFACE},
+      {"driver asked for another interface",
+       [&](void** out) { return driver->QueryInterface(IID_IDispatch, out); }, E_NOINTERFACE},
+  };
+  for (const Case& c : cases) {
+    void* out = reinterpret_cast<void*>(0x1234);
+    EXPECT_EQ(c.call(&out), c.expected) << c.what;
+    EXPECT_EQ(out, nullptr) << c.what;
+  }
 }
 
 }  // namespace
