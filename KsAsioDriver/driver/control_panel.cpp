@@ -119,6 +119,12 @@ class HeldReference {
   HeldReference(const HeldReference&) = delete;
   HeldReference& operator=(const HeldReference&) = delete;
 
+  // Whether anyone but this holds the object (the count Release reports includes this one).
+  bool OthersHold() const {
+    object_.AddRef();
+    return object_.Release() > 1;
+  }
+
  private:
   IASIO& object_;
 };
@@ -150,7 +156,8 @@ ASIOError KsAsioDriver::controlPanel() {
     }
   }
   panelOpen_ = false;
-  if (latencySetting_ == before && wasRunning) start();
+  // A host that let go of the driver while the panel was open gets no stream back.
+  if (latencySetting_ == before && wasRunning && hold.OthersHold()) start();
   return ASE_SUCCESS;
 }
 

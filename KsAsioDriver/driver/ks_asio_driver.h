@@ -29,6 +29,8 @@ inline constexpr long kDefaultLatencySetting = 3;
 inline constexpr long kDefaultWordSize = 3;
 inline constexpr int kPacketCount = 3;
 inline constexpr DWORD kStreamWaitMs = 1000;
+// TerminateThread only begins a thread's end; stop waits this long for it to be gone.
+inline constexpr DWORD kTerminationWaitMs = 5000;
 inline constexpr unsigned long kDefaultTimeInfoFlags =
     kSystemTimeValid | kSamplePositionValid | kSampleRateValid;
 

@@ -12,8 +12,6 @@ namespace {
 
 constexpr DWORD kThreadOk = 0;
 constexpr DWORD kThreadFailed = 1;
-// TerminateThread only begins a thread's end; this bounds the wait until it is gone.
-constexpr DWORD kTerminationWaitMs = 5000;
 
 // Joins the "Pro Audio" multimedia class for the life of the scope when avrt.dll offers it;
 // without it the thread runs on its time-critical priority alone. The library stays loaded.

@@ -27,38 +27,6 @@ using sim::FailureTiming;
 using sim::RequestKind;
 using sim::SimKsSystem;
 
-class Event {
- public:
-  Event() : handle_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-  ~Event() { CloseHandle(handle_); }
-  Event(const Event&) = delete;
-  Event& operator=(const Event&) = delete;
-  HANDLE Get() const { return handle_; }
-  void Set() const { SetEvent(handle_); }
-  bool Wait(DWORD ms = kSafetyMs) const { return WaitForSingleObject(handle_, ms) == WAIT_OBJECT_0; }
-
- private:
-  HANDLE handle_;
-};
-
-// The rate a pin instance was created with, from the wave format after its connect request.
-DWORD InstanceRate(const sim::SimPinInstance& instance) {
-  const std::size_t at = sizeof(KSPIN_CONNECT) + sizeof(KSDATAFORMAT) +
-                         offsetof(WAVEFORMATEX, nSamplesPerSec);
-  DWORD rate = 0;
-  if (instance.connect.size() >= at + sizeof rate) std::memcpy(&rate, &instance.connect[at], sizeof rate);
-  return rate;
-}
-
-// The rates of the pin instances that are open now.
-std::vector<DWORD> OpenPinRates(const SimKsSystem& device) {
-  std::vector<DWORD> rates;
-  for (const auto& instance : device.PinInstances()) {
-    if (instance.open) rates.push_back(InstanceRate(instance));
-  }
-  return rates;
-}
-
 // The input half a host should see: `delivered` frames of the capture signal from `firstFrame`
 // on, then silence up to `frames`.
 std::vector<std::uint8_t> ExpectedInput(std::uint64_t firstFrame, long delivered, long frames,
@@ -80,8 +48,8 @@ TEST_F(DriverTest, StopWithPinsRefusingToStopWaitsForTheSwitchInProgress) {
   DriverRef driver;
   ASSERT_EQ(driver->init(nullptr), ASIOTrue);
   ASSERT_EQ(host.CreateBuffers(driver.Get(), {Input(0), Output(0)}, 64, 3), ASE_OK);
-  Event entered;
-  Event release;
+  ManualEvent entered;
+  ManualEvent release;
   std::atomic<bool> inSwitch{false};
   host.onSwitch = [&](int number) {
     if (number != 3) return;
@@ -127,8 +95,8 @@ TEST_F(DriverTest, SwitchBlockedBeyondTheStopBoundIsGoneWhenStopReturns) {
   DriverRef driver;
   ASSERT_EQ(driver->init(nullptr), ASIOTrue);
   ASSERT_EQ(host.CreateBuffers(driver.Get(), {Input(0), Output(0)}, 64, 3), ASE_OK);
-  Event entered;
-  Event never;
+  ManualEvent entered;
+  ManualEvent never;
   host.onSwitch = [&](int number) {
     if (number != 3) return;
     entered.Set();

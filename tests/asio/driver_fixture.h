@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "KsAsioDriver/driver/asio_abi.h"
 #include "KsAsioDriver/sim/sim_ks_device.h"
@@ -19,6 +22,36 @@ inline ASIOBufferInfo Input(long channel) {
 }
 inline ASIOBufferInfo Output(long channel) {
   return ASIOBufferInfo{ASIOFalse, channel, {nullptr, nullptr}};
+}
+
+// A manual-reset event between the host's thread and code running inside a switch.
+class ManualEvent {
+ public:
+  ManualEvent() : handle_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~ManualEvent() { CloseHandle(handle_); }
+  ManualEvent(const ManualEvent&) = delete;
+  ManualEvent& operator=(const ManualEvent&) = delete;
+  void Set() const { SetEvent(handle_); }
+  bool Wait(DWORD ms = kSafetyMs) const { return WaitForSingleObject(handle_, ms) == WAIT_OBJECT_0; }
+
+ private:
+  HANDLE handle_;
+};
+
+// The rates of the pin instances open now, from the wave format after their connect requests.
+inline std::vector<DWORD> OpenPinRates(const sim::SimKsSystem& device) {
+  const std::size_t at =
+      sizeof(KSPIN_CONNECT) + sizeof(KSDATAFORMAT) + offsetof(WAVEFORMATEX, nSamplesPerSec);
+  std::vector<DWORD> rates;
+  for (const auto& instance : device.PinInstances()) {
+    if (!instance.open) continue;
+    DWORD rate = 0;
+    if (instance.connect.size() >= at + sizeof rate) {
+      std::memcpy(&rate, &instance.connect[at], sizeof rate);
+    }
+    rates.push_back(rate);
+  }
+  return rates;
 }
 
 inline std::string ErrorText(IASIO* driver) {

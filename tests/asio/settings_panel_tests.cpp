@@ -26,6 +26,7 @@
 #include "KsAsioDriver/driver/ks_asio_settings.h"
 #include "driver_fixture.h"
 #include "driver_test_host.h"
+#include "panel_window.h"
 
 namespace tx880::asio::test {
 namespace {
@@ -325,34 +326,6 @@ std::string WindowText(HWND window) {
   return text;
 }
 
-struct FindDialog {
-  HWND found = nullptr;
-  static BOOL CALLBACK Visit(HWND window, LPARAM context) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char className[32] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (process == GetCurrentProcessId() && std::strcmp(className, "#32770") == 0 &&
-        IsWindowVisible(window)) {
-      reinterpret_cast<FindDialog*>(context)->found = window;
-      return FALSE;
-    }
-    return TRUE;
-  }
-};
-
-// The visible panel of this process; null when none appears within the safety bound.
-HWND WaitForPanel() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSafetyMs);
-  while (std::chrono::steady_clock::now() < deadline) {
-    FindDialog find;
-    EnumWindows(&FindDialog::Visit, reinterpret_cast<LPARAM>(&find));
-    if (find.found != nullptr) return find.found;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return nullptr;
-}
-
 std::string ArtifactPath(const std::string& file) {
   char dir[MAX_PATH] = {};
   const DWORD length = GetEnvironmentVariableA("ZEV_ARTIFACTS_DIR", dir, MAX_PATH);
@@ -633,8 +606,11 @@ TEST_F(ControlPanelTest, ReleasingTheDriverWhileThePanelIsOpenEndsItAfterThePane
   ASSERT_NE(panel, nullptr);
   driver->Release();
   EXPECT_EQ(CBaseObject::ActiveObjects(), objectsBefore + 1);
+  const int switches = host.SwitchCount();
   SendMessageW(GetDlgItem(panel, IDCANCEL), BM_CLICK, 0, 0);
   panelThread.join();
+  // Nobody holds the driver any more: Cancel brings no stream back to the host.
+  EXPECT_EQ(host.SwitchCount(), switches);
   EXPECT_EQ(panelResult, ASE_SUCCESS);
   EXPECT_EQ(CBaseObject::ActiveObjects(), objectsBefore);
   EXPECT_EQ(device.OpenHandles(), 0);
