@@ -153,7 +153,9 @@ void KsAsioDriver::SilenceUnfilledCapture(StreamPacket& packet) {
     filled = std::min(packet.header.DataUsed, extent);
     filled -= filled % frameBytes;
   }
-  if (filled < extent) std::memset(static_cast<std::byte*>(packet.header.Data) + filled, 0, extent - filled);
+  if (filled < extent) {
+    std::memset(static_cast<std::byte*>(packet.header.Data) + filled, 0, extent - filled);
+  }
 }
 
 void KsAsioDriver::SwitchBuffers() {

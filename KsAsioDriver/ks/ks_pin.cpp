@@ -256,7 +256,8 @@ HRESULT RunPinPair(CKsPin* pins[2]) {
     // A request that pended may still have failed.
     for (DWORD k = 0; k < pendingCount; ++k) {
       const int i = pendingPin[k];
-      failed = FAILED(CKsIrpTarget::CompletionResult(pins[i]->GetHandle(), overlapped[i])) || failed;
+      const HRESULT completed = CKsIrpTarget::CompletionResult(pins[i]->GetHandle(), overlapped[i]);
+      failed = FAILED(completed) || failed;
     }
   }
   if (failed) return trace.Return(E_FAIL);

@@ -11,6 +11,7 @@
 
 #include "KsAsioDriver/driver/asio_abi.h"
 #include "KsAsioDriver/driver/driver_ids.h"
+#include "sim_com_server.h"
 
 namespace {
 
@@ -21,27 +22,8 @@ using CanUnloadNowFn = HRESULT(STDAPICALLTYPE*)();
 constexpr GUID kForeignClassId = {
     0x8b1e3f52, 0x0c7a, 0x4d6b, {0x9e, 0x21, 0x5a, 0x4f, 0x3c, 0x2d, 0x1e, 0x0f}};
 
-std::string DllPath() {
-  std::string path = "Z:" TX880_ASIO_SIM_DLL;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
-class Module {
- public:
-  Module() : module_(LoadLibraryA(DllPath().c_str())) {}
-  ~Module() {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  Module(const Module&) = delete;
-  Module& operator=(const Module&) = delete;
-  HMODULE Get() const { return module_; }
-
- private:
-  HMODULE module_;
-};
+using tx880::asio::test::SimComServer;
+using tx880::asio::test::SimComServerPath;
 
 // Releases a COM interface pointer at scope end.
 template <typename T>
@@ -69,7 +51,7 @@ class Ref {
 class ComServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(module.Get(), nullptr) << DllPath() << " error " << GetLastError();
+    ASSERT_NE(module.Get(), nullptr) << SimComServerPath() << " error " << GetLastError();
     getClassObject = reinterpret_cast<GetClassObjectFn>(
         reinterpret_cast<void*>(GetProcAddress(module.Get(), "DllGetClassObject")));
     canUnloadNow = reinterpret_cast<CanUnloadNowFn>(
@@ -85,7 +67,7 @@ class ComServerTest : public ::testing::Test {
     EXPECT_EQ(canUnloadNow(), S_OK);
   }
 
-  Module module;
+  SimComServer module;
   GetClassObjectFn getClassObject = nullptr;
   CanUnloadNowFn canUnloadNow = nullptr;
   Ref<IClassFactory> factory;

@@ -42,25 +42,35 @@ std::vector<std::uint8_t> ExpectedInput(std::uint64_t firstFrame, long delivered
 
 // --- stop -------------------------------------------------------------------------------------
 
-// An unplugged device refuses PAUSE and STOP; stop still returns only after the switch that was
-// running has returned, and nothing reaches the host afterwards.
-TEST_F(DriverTest, StopWithPinsRefusingToStopWaitsForTheSwitchInProgress) {
-  DriverRef driver;
-  ASSERT_EQ(driver->init(nullptr), ASIOTrue);
-  ASSERT_EQ(host.CreateBuffers(driver.Get(), {Input(0), Output(0)}, 64, 3), ASE_OK);
+// A stream whose first steady switch is held in the host until `release` is set (or the bound
+// has passed).
+class HeldSwitchTest : public DriverTest {
+ protected:
+  void HoldFirstSteadySwitch(IASIO* driver, DWORD boundMs) {
+    ASSERT_EQ(driver->init(nullptr), ASIOTrue);
+    ASSERT_EQ(host.CreateBuffers(driver, {Input(0), Output(0)}, 64, 3), ASE_OK);
+    host.onSwitch = [this, boundMs](int number) {
+      if (number != 3) return;
+      inSwitch = true;
+      entered.Set();
+      release.Wait(boundMs);
+      inSwitch = false;
+    };
+    StartAndPrime(driver);
+    device.AdvanceFrames(64);
+    ASSERT_TRUE(entered.Wait());
+  }
+
   ManualEvent entered;
   ManualEvent release;
   std::atomic<bool> inSwitch{false};
-  host.onSwitch = [&](int number) {
-    if (number != 3) return;
-    inSwitch = true;
-    entered.Set();
-    release.Wait();
-    inSwitch = false;
-  };
-  StartAndPrime(driver.Get());
-  device.AdvanceFrames(64);
-  ASSERT_TRUE(entered.Wait());
+};
+
+// An unplugged device refuses PAUSE and STOP; stop still returns only after the switch that was
+// running has returned, and nothing reaches the host afterwards.
+TEST_F(HeldSwitchTest, StopWithPinsRefusingToStopWaitsForTheSwitchInProgress) {
+  DriverRef driver;
+  HoldFirstSteadySwitch(driver.Get(), kSafetyMs);
 
   const int before = device.RequestCount(RequestKind::ConnectionState);
   device.FailRequest(RequestKind::ConnectionState, 0, ERROR_DEVICE_NOT_CONNECTED);
@@ -91,20 +101,9 @@ TEST_F(DriverTest, StopWithPinsRefusingToStopWaitsForTheSwitchInProgress) {
 
 // Waits for real: a switch that does not return within stop's 1000 ms bound is ended by force,
 // and it is gone before stop returns; the driver is usable afterwards.
-TEST_F(DriverTest, SwitchBlockedBeyondTheStopBoundIsGoneWhenStopReturns) {
+TEST_F(HeldSwitchTest, SwitchBlockedBeyondTheStopBoundIsGoneWhenStopReturns) {
   DriverRef driver;
-  ASSERT_EQ(driver->init(nullptr), ASIOTrue);
-  ASSERT_EQ(host.CreateBuffers(driver.Get(), {Input(0), Output(0)}, 64, 3), ASE_OK);
-  ManualEvent entered;
-  ManualEvent never;
-  host.onSwitch = [&](int number) {
-    if (number != 3) return;
-    entered.Set();
-    never.Wait(3 * kStreamWaitMs + kSafetyMs);
-  };
-  StartAndPrime(driver.Get());
-  device.AdvanceFrames(64);
-  ASSERT_TRUE(entered.Wait());
+  HoldFirstSteadySwitch(driver.Get(), 3 * kStreamWaitMs + kSafetyMs);  // never released
 
   EXPECT_EQ(driver->stop(), ASE_InvalidMode);
   EXPECT_TRUE(driver.Object().WaitForStreamThreadEnd(0));
@@ -155,12 +154,11 @@ TEST_P(RestartTest, StartAfterTheStreamEndedOnItsOwnStreamsOrSaysWhyNot) {
   DriverRef driver;
   ASSERT_EQ(driver->init(nullptr), ASIOTrue);
   ASSERT_EQ(host.CreateBuffers(driver.Get(), {Input(0), Output(0)}, 64, 3), ASE_OK);
-  StartAndPrime(driver.Get());
-  device.StallStreams(true);
-  device.AdvanceFrames(64);
-  ASSERT_TRUE(driver.Object().WaitForStreamThreadEnd(kSafetyMs));
+  StreamUntilTheDeviceStalls(driver);
   device.StallStreams(false);
-  if (c.deviceGone) device.FailRequest(RequestKind::ConnectionState, 0, ERROR_DEVICE_NOT_CONNECTED);
+  if (c.deviceGone) {
+    device.FailRequest(RequestKind::ConnectionState, 0, ERROR_DEVICE_NOT_CONNECTED);
+  }
 
   EXPECT_EQ(driver->start(), c.start);
   if (c.start == ASE_OK) {
@@ -315,7 +313,8 @@ struct InUseLatencyCase {
   long latency;  // 3 x frames + 44100 / 800
 };
 
-class InUseLatencyTest : public DriverTest, public ::testing::WithParamInterface<InUseLatencyCase> {};
+class InUseLatencyTest : public DriverTest,
+                         public ::testing::WithParamInterface<InUseLatencyCase> {};
 
 TEST_P(InUseLatencyTest, LatenciesFollowTheBuffersInUse) {
   const InUseLatencyCase& c = GetParam();

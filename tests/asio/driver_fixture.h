@@ -32,7 +32,9 @@ class ManualEvent {
   ManualEvent(const ManualEvent&) = delete;
   ManualEvent& operator=(const ManualEvent&) = delete;
   void Set() const { SetEvent(handle_); }
-  bool Wait(DWORD ms = kSafetyMs) const { return WaitForSingleObject(handle_, ms) == WAIT_OBJECT_0; }
+  bool Wait(DWORD ms = kSafetyMs) const {
+    return WaitForSingleObject(handle_, ms) == WAIT_OBJECT_0;
+  }
 
  private:
   HANDLE handle_;
@@ -85,6 +87,15 @@ class DriverTest : public ::testing::Test {
     ASSERT_EQ(driver->start(), ASE_OK);
     ASSERT_TRUE(host.WaitForSwitches(switchesBefore + 3));
     ASSERT_TRUE(WaitForPinsRunning(device));
+  }
+
+  // Streams until the device stops completing packets and the thread has given up on it after
+  // its 1000 ms wait bound (waits for real).
+  void StreamUntilTheDeviceStalls(DriverRef& driver) {
+    StartAndPrime(driver.Get());
+    device.StallStreams(true);
+    device.AdvanceFrames(64);
+    ASSERT_TRUE(driver.Object().WaitForStreamThreadEnd(kSafetyMs));
   }
 
   // One packet period of the device; returns when the host has seen the switch it causes.

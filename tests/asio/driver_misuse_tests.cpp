@@ -12,8 +12,10 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +30,7 @@
 #include "driver_fixture.h"
 #include "driver_test_host.h"
 #include "panel_window.h"
+#include "sim_com_server.h"
 
 namespace tx880::asio::test {
 namespace {
@@ -42,40 +45,6 @@ constexpr DWORD kNoHangSlackMs = 10000;
 constexpr DWORD kCaseWatchdogMs = 120000;
 
 enum class Origin { Linked, Com };
-
-std::string SimDllPath() {
-  std::string path = "Z:" TX880_ASIO_SIM_DLL;
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  return path;
-}
-
-// The COM server with the simulated TX880 inside, loaded as COM loads it.
-class SimDll {
- public:
-  SimDll() : module_(LoadLibraryA(SimDllPath().c_str())) {}
-  ~SimDll() {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  SimDll(const SimDll&) = delete;
-  SimDll& operator=(const SimDll&) = delete;
-
-  bool Loaded() const { return module_ != nullptr; }
-  HRESULT Call(const char* name) const {
-    using Export = HRESULT(STDAPICALLTYPE*)();
-    const auto function = reinterpret_cast<Export>(
-        reinterpret_cast<void*>(GetProcAddress(module_, name)));
-    return function == nullptr ? E_NOTIMPL : function();
-  }
-  HRESULT GetClassObject(REFIID riid, void** ppv) const {
-    using Export = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-    const auto function = reinterpret_cast<Export>(
-        reinterpret_cast<void*>(GetProcAddress(module_, "DllGetClassObject")));
-    return function == nullptr ? E_NOTIMPL : function(kDriverClassId, riid, ppv);
-  }
-
- private:
-  HMODULE module_;
-};
 
 // A driver as one host holds it, with the checks every case shares.
 class Session {
@@ -95,10 +64,10 @@ class Session {
       object_ = new KsAsioDriver(nullptr, settings);
       object_->NonDelegatingQueryInterface(kDriverClassId, reinterpret_cast<void**>(&driver_));
     } else {
-      dll_ = std::make_unique<SimDll>();
+      dll_ = std::make_unique<SimComServer>();
       IClassFactory* factory = nullptr;
-      if (dll_->Loaded() && SUCCEEDED(dll_->GetClassObject(IID_IClassFactory,
-                                                           reinterpret_cast<void**>(&factory)))) {
+      if (SUCCEEDED(dll_->GetClassObject(kDriverClassId, IID_IClassFactory,
+                                         reinterpret_cast<void**>(&factory)))) {
         factory->CreateInstance(nullptr, kDriverClassId, reinterpret_cast<void**>(&driver_));
         factory->Release();
       }
@@ -113,7 +82,7 @@ class Session {
   Origin GetOrigin() const { return origin_; }
   SimKsSystem& Device() { return *device_; }
   KsAsioDriver& Object() { return *object_; }
-  const SimDll& Dll() const { return *dll_; }
+  const SimComServer& Dll() const { return *dll_; }
 
   // Host calls whose return is followed by the shared checks.
   ASIOError Start() {
@@ -142,6 +111,10 @@ class Session {
 
   ASIOError CreateBuffers(long frames = 64) {
     return host.CreateBuffers(driver_, {Input(0), Output(0)}, frames, 3);
+  }
+  // init and createBuffers with an input and an output, as most hosts begin.
+  bool Prepare(long frames = 64) {
+    return driver_->init(nullptr) == ASIOTrue && CreateBuffers(frames) == ASE_OK;
   }
   // The first n switches have happened: on the manual clock after priming and as many packet
   // periods as it takes; in real time by waiting.
@@ -192,7 +165,7 @@ class Session {
 
   Origin origin_;
   std::optional<SimKsSystem> device_;
-  std::unique_ptr<SimDll> dll_;
+  std::unique_ptr<SimComServer> dll_;
   KsAsioDriver* object_ = nullptr;
   IASIO* driver_ = nullptr;
   LONG objectsBefore_ = 0;
@@ -203,8 +176,7 @@ class Session {
 // --- the cases --------------------------------------------------------------------------------
 
 void FinalReleaseWhileStreaming(Session& s) {
-  ASSERT_EQ(s->init(nullptr), ASIOTrue);
-  ASSERT_EQ(s.CreateBuffers(512), ASE_OK);
+  ASSERT_TRUE(s.Prepare(512));
   ASSERT_EQ(s.Start(), ASE_OK);
   s.StreamUntil(5, 512);
   s.Release();  // no stop, no disposeBuffers
@@ -242,8 +214,7 @@ void StopAndDisposeTwiceAndEarly(Session& s) {
 
 // Waits for real: the switch outlasts stop's 1000 ms bound.
 void SwitchBlockedDuringStop(Session& s) {
-  ASSERT_EQ(s->init(nullptr), ASIOTrue);
-  ASSERT_EQ(s.CreateBuffers(), ASE_OK);
+  ASSERT_TRUE(s.Prepare());
   auto entered = std::make_shared<ManualEvent>();
   auto never = std::make_shared<ManualEvent>();
   s.onSwitch = [entered, never](int number) {
@@ -262,8 +233,7 @@ void SwitchBlockedDuringStop(Session& s) {
 }
 
 void DeviceRefusesToStop(Session& s) {
-  ASSERT_EQ(s->init(nullptr), ASIOTrue);
-  ASSERT_EQ(s.CreateBuffers(), ASE_OK);
+  ASSERT_TRUE(s.Prepare());
   ASSERT_EQ(s.Start(), ASE_OK);
   s.StreamUntil(4);
   s.Device().FailRequest(RequestKind::ConnectionState, 0, ERROR_DEVICE_NOT_CONNECTED);
@@ -275,8 +245,7 @@ void DeviceRefusesToStop(Session& s) {
 
 // The host's own thread asks for the position while a third thread stops during priming.
 void StopFromAThirdThreadDuringPriming(Session& s) {
-  ASSERT_EQ(s->init(nullptr), ASIOTrue);
-  ASSERT_EQ(s.CreateBuffers(), ASE_OK);
+  ASSERT_TRUE(s.Prepare());
   auto priming = std::make_shared<ManualEvent>();
   s.onSwitch = [priming](int number) {
     if (number == 1) priming->Set();
@@ -310,8 +279,7 @@ void StopFromAThirdThreadDuringPriming(Session& s) {
 }
 
 void SamplePositionInsideASwitch(Session& s) {
-  ASSERT_EQ(s->init(nullptr), ASIOTrue);
-  ASSERT_EQ(s.CreateBuffers(), ASE_OK);
+  ASSERT_TRUE(s.Prepare());
   constexpr int kSwitches = 6;
   auto results = std::make_shared<std::vector<ASIOError>>(kSwitches, ASE_HWMalfunction);
   auto positions = std::make_shared<std::vector<unsigned long>>(kSwitches, 0);
@@ -334,8 +302,7 @@ void SamplePositionInsideASwitch(Session& s) {
 
 // Stored 48000 (the session's settings), then the host's 44100 with buffers in place.
 void RateChangeAfterCreateBuffers(Session& s) {
-  ASSERT_EQ(s->init(nullptr), ASIOTrue);
-  ASSERT_EQ(s.CreateBuffers(), ASE_OK);
+  ASSERT_TRUE(s.Prepare());
   EXPECT_EQ(OpenPinRates(s.Device()), (std::vector<DWORD>{48000, 48000}));
   EXPECT_EQ(s->setSampleRate(44100.0), ASE_OK);
   EXPECT_EQ(s.host.SampleRateChanges(), 1);
@@ -381,8 +348,7 @@ void CreateBuffersWithBadArguments(Session& s) {
 }
 
 void ControlPanelInsideASwitch(Session& s) {
-  ASSERT_EQ(s->init(nullptr), ASIOTrue);
-  ASSERT_EQ(s.CreateBuffers(), ASE_OK);
+  ASSERT_TRUE(s.Prepare());
   auto panel = std::make_shared<std::atomic<ASIOError>>(ASE_OK);
   IASIO* driver = s.Get();
   s.onSwitch = [=](int number) {
@@ -396,8 +362,7 @@ void ControlPanelInsideASwitch(Session& s) {
 
 // The panel runs on a thread of the host's; the host lets go of the driver meanwhile.
 void ReleaseWhileThePanelIsOpen(Session& s) {
-  ASSERT_EQ(s->init(nullptr), ASIOTrue);
-  ASSERT_EQ(s.CreateBuffers(), ASE_OK);
+  ASSERT_TRUE(s.Prepare());
   ASSERT_EQ(s.Start(), ASE_OK);
   s.StreamUntil(4);
   std::atomic<ASIOError> result{ASE_NotPresent};
@@ -413,8 +378,7 @@ void ReleaseWhileThePanelIsOpen(Session& s) {
 
 // Waits for real: the thread gives up on the stalled device within its 1000 ms wait bound.
 void StartAfterTheStreamEndedOnItsOwn(Session& s) {
-  ASSERT_EQ(s->init(nullptr), ASIOTrue);
-  ASSERT_EQ(s.CreateBuffers(), ASE_OK);
+  ASSERT_TRUE(s.Prepare());
   ASSERT_EQ(s.Start(), ASE_OK);
   s.StreamUntil(4);
   s.Device().StallStreams(true);

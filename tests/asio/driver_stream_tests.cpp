@@ -201,10 +201,7 @@ TEST_P(StallTest, StalledDeviceEndsTheThreadAndStopStillSucceeds) {
   DriverRef driver;
   ASSERT_EQ(driver->init(nullptr), ASIOTrue);
   ASSERT_EQ(host.CreateBuffers(driver.Get(), {Input(0), Output(0)}, 64, 3), ASE_OK);
-  StartAndPrime(driver.Get());
-  device.StallStreams(true);
-  device.AdvanceFrames(64);
-  ASSERT_TRUE(driver.Object().WaitForStreamThreadEnd(kSafetyMs));
+  StreamUntilTheDeviceStalls(driver);
   EXPECT_EQ(host.SwitchCount(), 3);
   bool asked = false;
   bool resetSent = false;
