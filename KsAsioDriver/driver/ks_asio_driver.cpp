@@ -61,8 +61,8 @@ KsAsioDriver::~KsAsioDriver() {
   if (running_.load() || streamThread_) stop();
   disposeBuffers();
   // A thread that was terminated but is not gone yet still uses this object. Termination always
-  // completes; nothing may be freed before it has.
-  if (streamThread_) WaitForSingleObject(streamThread_.Get(), INFINITE);
+  // completes; nothing may be freed before it has. (The thread cannot wait for itself.)
+  if (streamThread_ && !OnStreamThread()) WaitForSingleObject(streamThread_.Get(), INFINITE);
   renderPin_ = nullptr;
   capturePin_ = nullptr;
   renderFilter_.reset();
