@@ -34,6 +34,7 @@ ULONG STDMETHODCALLTYPE CClassFactory::Release() {
 
 HRESULT STDMETHODCALLTYPE CClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {
   if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
   // An aggregating object must hold the inner object by its non-delegating unknown.
   if (outer != nullptr && !IsEqualIID(riid, IID_IUnknown)) return E_NOINTERFACE;
   HRESULT result = S_OK;
@@ -62,6 +63,7 @@ HRESULT STDMETHODCALLTYPE CClassFactory::LockServer(BOOL lock) {
 HRESULT GetClassObject(std::span<const FactoryTemplate> templates, REFCLSID classId, REFIID riid,
                        void** ppv) {
   if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;  // on every failure, as COM requires
   if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IClassFactory)) {
     return E_NOINTERFACE;
   }

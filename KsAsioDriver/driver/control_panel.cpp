@@ -108,7 +108,33 @@ INT_PTR ControlPanel::DialogProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 namespace tx880::asio {
 
+namespace {
+
+// A reference held while the modal dialog runs: a host may release the driver from a window
+// message or another thread meanwhile. Released last, after which nothing of it may be touched.
+class HeldReference {
+ public:
+  explicit HeldReference(IASIO& object) : object_(object) { object_.AddRef(); }
+  ~HeldReference() { object_.Release(); }
+  HeldReference(const HeldReference&) = delete;
+  HeldReference& operator=(const HeldReference&) = delete;
+
+  // Whether anyone but this holds the object (the count Release reports includes this one).
+  bool OthersHold() const {
+    object_.AddRef();
+    return object_.Release() > 1;
+  }
+
+ private:
+  IASIO& object_;
+};
+
+}  // namespace
+
 ASIOError KsAsioDriver::controlPanel() {
+  // From a switch the dialog would run on the streaming thread, which stop cannot wait for.
+  if (OnStreamThread()) return ASE_InvalidMode;
+  const HeldReference hold(*this);
   const bool wasRunning = running_.load();
   if (wasRunning) stop();
   // A host may call again from a window message while the modal dialog runs.
@@ -130,7 +156,8 @@ ASIOError KsAsioDriver::controlPanel() {
     }
   }
   panelOpen_ = false;
-  if (latencySetting_ == before && wasRunning) start();
+  // A host that let go of the driver while the panel was open gets no stream back.
+  if (latencySetting_ == before && wasRunning && hold.OthersHold()) start();
   return ASE_SUCCESS;
 }
 

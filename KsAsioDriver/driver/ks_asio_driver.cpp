@@ -60,6 +60,9 @@ void KsAsioDriver::ApplySettings(const DriverSettings& settings) {
 KsAsioDriver::~KsAsioDriver() {
   if (running_.load() || streamThread_) stop();
   disposeBuffers();
+  // A thread that was terminated but is not gone yet still uses this object. Termination always
+  // completes; nothing may be freed before it has. (The thread cannot wait for itself.)
+  if (streamThread_ && !OnStreamThread()) WaitForSingleObject(streamThread_.Get(), INFINITE);
   renderPin_ = nullptr;
   capturePin_ = nullptr;
   renderFilter_.reset();
@@ -72,11 +75,6 @@ HRESULT STDMETHODCALLTYPE KsAsioDriver::NonDelegatingQueryInterface(REFIID riid,
     return GetInterface(static_cast<IASIO*>(this), ppv);
   }
   return CUnknown::NonDelegatingQueryInterface(riid, ppv);
-}
-
-void KsAsioDriver::SetErrorText(const char* text) {
-  std::strncpy(errorText_, text, sizeof errorText_ - 1);
-  errorText_[sizeof errorText_ - 1] = '\0';
 }
 
 ASIOBool KsAsioDriver::init(void* sysHandle) {
@@ -118,7 +116,9 @@ ASIOError KsAsioDriver::getChannels(long* numInputChannels, long* numOutputChann
 }
 
 ASIOError KsAsioDriver::getLatencies(long* inputLatency, long* outputLatency) {
-  const long latency = LatencyOfSetting(latencySetting_, sampleRate_);
+  // Once buffers exist, their size is the one in use, whatever the setting says.
+  const long latency = bufferSize_ > 0 ? LatencyOfBufferSize(bufferSize_, sampleRate_)
+                                       : LatencyOfSetting(latencySetting_, sampleRate_);
   if (inputLatency != nullptr) *inputLatency = latency;
   if (outputLatency != nullptr) *outputLatency = latency;
   return ASE_OK;
@@ -145,9 +145,8 @@ ASIOError KsAsioDriver::getSampleRate(ASIOSampleRate* sampleRate) {
 ASIOError KsAsioDriver::setSampleRate(ASIOSampleRate sampleRate) {
   if (canSampleRate(sampleRate) != ASE_OK) return ASE_NoClock;
   if (sampleRate != static_cast<double>(sampleRate_)) {
-    timeInfo_.timeInfo.sampleRate = sampleRate;
-    std::atomic_ref<unsigned long>(timeInfo_.timeInfo.flags).fetch_or(kSampleRateChanged);
-    sampleRate_ = static_cast<long>(sampleRate);
+    const ASIOError changed = ChangeSampleRate(static_cast<long>(sampleRate));
+    if (changed != ASE_OK) return changed;
     ASIOCallbacks* callbacks = callbacks_.load();
     if (callbacks != nullptr && callbacks->sampleRateDidChange != nullptr) {
       callbacks->sampleRateDidChange(sampleRate);
@@ -203,9 +202,10 @@ ASIOError KsAsioDriver::createBuffers(ASIOBufferInfo* bufferInfos, long numChann
   // Buffers and packets of an earlier call are released first, as disposeBuffers would.
   const ASIOError released = disposeBuffers();
   if (released != ASE_OK) return released;
-  // Without sizes, channels or callbacks there is nothing sound to build.
-  if (bufferSize <= 0 || numChannels < 0 || (numChannels > 0 && bufferInfos == nullptr) ||
-      callbacks == nullptr) {
+  // Without sizes, channels or callbacks there is nothing sound to build; sizes above the
+  // largest offered would overflow the packet sizes.
+  if (bufferSize <= 0 || bufferSize > kMaxBufferSize || numChannels < 0 ||
+      (numChannels > 0 && bufferInfos == nullptr) || callbacks == nullptr) {
     return ASE_InvalidParameter;
   }
 
@@ -263,6 +263,7 @@ void KsAsioDriver::FreeHostBuffers() {
   for (HostChannel& channel : outputs_) channel.buffer.Reset();
   activeInputs_ = 0;
   activeOutputs_ = 0;
+  bufferSize_ = 0;
 }
 
 ASIOError KsAsioDriver::disposeBuffers() {
@@ -270,12 +271,10 @@ ASIOError KsAsioDriver::disposeBuffers() {
   if (OnStreamThread()) return ASE_InvalidMode;
   // Forgotten first, so that a switch already in progress no longer reaches the host.
   callbacks_.store(nullptr);
-  if (running_.load()) {
-    stop();
-  }
-  // A thread that outlived its stop (stopped from inside a switch, or a failed stop) must be
-  // gone before its packets are.
-  if (streamThread_) EndStreamThread();
+  // A thread that outlived its stop (stopped from inside a switch) must be gone before its
+  // packets are; one that could not be ended keeps everything it may touch.
+  if (running_.load() || streamThread_) stop();
+  if (streamThread_) return ASE_InvalidMode;
   if (!ReleaseStreaming()) return ASE_NotPresent;
   FreeHostBuffers();
   return ASE_OK;

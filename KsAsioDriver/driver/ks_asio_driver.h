@@ -5,7 +5,9 @@
 
 #include <ks.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 
 #include "KsAsioDriver/driver/asio_abi.h"
@@ -27,18 +29,26 @@ inline constexpr long kDefaultLatencySetting = 3;
 inline constexpr long kDefaultWordSize = 3;
 inline constexpr int kPacketCount = 3;
 inline constexpr DWORD kStreamWaitMs = 1000;
+// TerminateThread only begins a thread's end; stop waits this long for it to be gone.
+inline constexpr DWORD kTerminationWaitMs = 5000;
 inline constexpr unsigned long kDefaultTimeInfoFlags =
     kSystemTimeValid | kSamplePositionValid | kSampleRateValid;
 
+// Hosts pass ASIODriverInfo.errorMessage, 124 bytes, to getErrorMessage.
+inline constexpr std::size_t kErrorTextSize = 124;
 inline constexpr char kErrorOpenInput[] = "Failed to open ASIO input device";
 inline constexpr char kErrorOpenOutput[] = "Failed to open ASIO output device";
 inline constexpr char kErrorInputPin[] = "ASIO driver WDM input device open failed";
 inline constexpr char kErrorOutputPin[] = "ASIO driver WDM output device open failed";
 
-// Preferred buffer size of a latency setting, and the latency both directions report with it.
+// Preferred buffer size of a latency setting, and the latency both directions report with a
+// buffer size: three packets in flight plus the device's own delay.
 constexpr long BufferSizeOfSetting(long setting) { return 64L << setting; }
+constexpr long LatencyOfBufferSize(long frames, long sampleRate) {
+  return 3 * frames + sampleRate / 800;
+}
 constexpr long LatencyOfSetting(long setting, long sampleRate) {
-  return (192L << setting) + sampleRate / 800;
+  return LatencyOfBufferSize(BufferSizeOfSetting(setting), sampleRate);
 }
 
 // The three stored settings, as the settings store hands them to a new driver.
@@ -110,25 +120,44 @@ class KsAsioDriver : public IASIO, public CUnknown {
   void SaveSettings();
 
   void ApplySettings(const DriverSettings& settings);
-  void SetErrorText(const char* text);
+  template <std::size_t N>
+  void SetErrorText(const char (&text)[N]) {
+    static_assert(N <= kErrorTextSize, "the host's error buffer holds 124 bytes");
+    std::copy(text, text + N, errorText_);
+  }
   void FreeHostBuffers();
+  // setSampleRate's change of rate: pins that are open run at the new rate afterwards.
+  ASIOError ChangeSampleRate(long rate);
 
-  // Streaming engine.
+  // Streaming engine (ks_asio_stream.cpp).
+  static bool PinOpen(const ks::CKsPin* pin) {
+    return pin != nullptr && ks::CKsIrpTarget::IsValidHandle(pin->GetHandle());
+  }
   bool PrepareStreaming();
   bool ReleaseStreaming();
   bool OpenCapturePin();
   bool OpenRenderPin();
   bool CloseCapturePin();
   bool CloseRenderPin();
-  static DWORD WINAPI StreamThread(void* driver);
-  DWORD RunStream();
-  void NotifyStreamFailure();
+  void SilenceUnfilledCapture(StreamPacket& packet);
   void SwitchBuffers();
   void ReadInput();
   void WriteOutput();
+
+  // The streaming thread's life (ks_asio_thread.cpp).
+  enum class ThreadEnd { Ended, Terminated, Alive };
+  enum class PairWait { Completed, Stopped, Failed };
+  // start, with time-info flags to report from the first switch on.
+  ASIOError StartStream(unsigned long pendingFlags);
+  static DWORD WINAPI StreamThread(void* driver);
+  DWORD RunStream();
+  PairWait WaitForPacketPair(StreamPacket& capture, StreamPacket& render);
+  void NotifyStreamFailure();
   bool OnStreamThread() const;
-  bool StopPins();
-  ASIOError EndStreamThread();
+  bool StreamThreadEnded() const;
+  void RequestStop();
+  bool StopPins(bool evenWhenStopped);
+  ThreadEnd EndStreamThread();
   DWORD PacketBytes() const { return static_cast<DWORD>(bufferSize_ * wordSize_ * 2); }
 
   std::unique_ptr<ks::CKsAudRenFilter> renderFilter_;
@@ -141,9 +170,9 @@ class KsAsioDriver : public IASIO, public CUnknown {
   char settingsKey_[260] = {};
   long latencySetting_ = kDefaultLatencySetting;
   long preferredBufferSize_ = BufferSizeOfSetting(kDefaultLatencySetting);
-  long bufferSize_ = 0;
+  long bufferSize_ = 0;  // 0 while no buffers exist
   HWND ownerWindow_ = nullptr;
-  char errorText_[128] = {};
+  char errorText_[kErrorTextSize] = {};
   bool panelOpen_ = false;
 
   // Shared with the streaming thread without locks: start sets everything up before the thread
@@ -171,6 +200,8 @@ class KsAsioDriver : public IASIO, public CUnknown {
 
   UniqueHandle streamThread_;
   std::atomic<DWORD> streamThreadId_{0};
+  // Set by stop: wakes the thread from its packet wait whatever the device does.
+  UniqueHandle stopEvent_;
 };
 
 }  // namespace tx880::asio

@@ -1,8 +1,9 @@
-// The streaming engine: pins, packet rings, the streaming thread and the buffer switch.
+// The streaming engine: pins, packet rings and the buffer switch.
 #include <windows.h>
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "KsAsioDriver/driver/ks_asio_driver.h"
@@ -12,143 +13,27 @@ namespace tx880::asio {
 
 namespace {
 
-constexpr DWORD kThreadOk = 0;
-constexpr DWORD kThreadFailed = 1;
-
-bool PinOpen(const ks::CKsPin* pin) {
-  return pin != nullptr && ks::CKsIrpTarget::IsValidHandle(pin->GetHandle());
+// Creates the pin on first use. A pin that exists is given the current format again before it
+// is instantiated, so that the device runs at the rate the driver reports.
+template <typename Filter>
+bool OpenPin(Filter* filter, ks::CKsAudPin*& pin,
+             ks::CKsAudPin* (Filter::*create)(const WAVEFORMATEX*), const WAVEFORMATEX& format) {
+  if (filter == nullptr) return false;
+  if (pin == nullptr) {
+    pin = (filter->*create)(&format);
+    return pin != nullptr;
+  }
+  if (ks::CKsIrpTarget::IsValidHandle(pin->GetHandle())) return true;
+  return SUCCEEDED(pin->SetFormat(&format)) && SUCCEEDED(pin->Instantiate(FALSE));
 }
-
-// Joins the "Pro Audio" multimedia class for the life of the scope when avrt.dll offers it;
-// without it the thread runs on its time-critical priority alone. The library stays loaded.
-class MmcssScope {
- public:
-  MmcssScope() {
-    HMODULE avrt = LoadLibraryW(L"avrt.dll");
-    if (avrt == nullptr) return;
-    const auto setCharacteristics =
-        Lookup<HANDLE(WINAPI*)(LPCWSTR, LPDWORD)>(avrt, "AvSetMmThreadCharacteristicsW");
-    const auto setPriority = Lookup<BOOL(WINAPI*)(HANDLE, int)>(avrt, "AvSetMmThreadPriority");
-    revert_ = Lookup<BOOL(WINAPI*)(HANDLE)>(avrt, "AvRevertMmThreadCharacteristics");
-    if (setCharacteristics == nullptr) return;
-    DWORD taskIndex = 0;
-    handle_ = setCharacteristics(L"Pro Audio", &taskIndex);
-    if (handle_ != nullptr && setPriority != nullptr) setPriority(handle_, kAvrtPriorityNormal);
-  }
-  ~MmcssScope() {
-    if (handle_ != nullptr && revert_ != nullptr) revert_(handle_);
-  }
-  MmcssScope(const MmcssScope&) = delete;
-  MmcssScope& operator=(const MmcssScope&) = delete;
-
- private:
-  static constexpr int kAvrtPriorityNormal = 0;
-
-  template <typename Function>
-  static Function Lookup(HMODULE module, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-  }
-
-  HANDLE handle_ = nullptr;
-  BOOL(WINAPI* revert_)(HANDLE) = nullptr;
-};
 
 }  // namespace
-
-bool KsAsioDriver::OnStreamThread() const {
-  const DWORD id = streamThreadId_.load();
-  return id != 0 && id == GetCurrentThreadId();
-}
-
-ASIOError KsAsioDriver::start() {
-  if (callbacks_.load() == nullptr) return ASE_NotPresent;
-  // Already streaming: one thread per driver, so a second start changes nothing.
-  if (running_.load()) return ASE_OK;
-  // A restart from inside a switch would have to wait for the calling thread itself.
-  if (OnStreamThread()) return ASE_InvalidMode;
-  // A thread stopped from inside its own switch may still be finishing.
-  if (streamThread_) {
-    const ASIOError ended = EndStreamThread();
-    if (ended != ASE_OK) return ended;
-  }
-
-  sampleCounter_.store(0.0);
-  timeInfo_.timeInfo.sampleRate = static_cast<double>(sampleRate_);
-  lastSwitchNs_.store(0.0);
-  currentHalf_.store(0);
-  std::atomic_ref<unsigned long>(timeInfo_.timeInfo.flags).store(kDefaultTimeInfoFlags);
-  packetIndex_ = 0;
-
-  DWORD threadId = 0;
-  HANDLE thread = CreateThread(nullptr, 0, StreamThread, this, CREATE_SUSPENDED, &threadId);
-  if (thread == nullptr) return ASE_NoMemory;
-  streamThread_.Reset(thread);
-  streamThreadId_.store(threadId);
-  SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL);
-  running_.store(true);
-  ResumeThread(thread);
-  return ASE_OK;
-}
-
-ASIOError KsAsioDriver::stop() {
-  running_.store(false);
-  if (!StopPins()) return ASE_NotPresent;
-  if (!streamThread_) return ASE_OK;
-  // Called from the host's bufferSwitch: the thread ends once the switch returns; its handle is
-  // closed by the next start, disposeBuffers or the destructor.
-  if (OnStreamThread()) return ASE_OK;
-  return EndStreamThread();
-}
-
-// Running pins go to PAUSE, then STOP. A pin the thread left in PAUSE (stopped while priming)
-// goes to STOP as well, so that the next start finds both pins stopped with nothing pending.
-bool KsAsioDriver::StopPins() {
-  for (ks::CKsAudPin* pin : {renderPin_, capturePin_}) {
-    if (!PinOpen(pin) || pin->GetState() == KSSTATE_STOP) continue;
-    if (pin->GetState() == KSSTATE_RUN && FAILED(pin->SetState(KSSTATE_PAUSE))) return false;
-    if (FAILED(pin->SetState(KSSTATE_STOP))) return false;
-  }
-  return true;
-}
-
-ASIOError KsAsioDriver::EndStreamThread() {
-  if (WaitForSingleObject(streamThread_.Get(), kStreamWaitMs) != WAIT_OBJECT_0) {
-    TerminateThread(streamThread_.Get(), kThreadFailed);
-    return ASE_InvalidMode;  // the handle stays recorded
-  }
-  streamThread_.Reset();
-  streamThreadId_.store(0);
-  // The thread may have run the pins after the first stop request reached them, or queued
-  // packets on them after they stopped: a final STOP cancels whatever is left.
-  for (ks::CKsAudPin* pin : {renderPin_, capturePin_}) {
-    if (!PinOpen(pin)) continue;
-    if (pin->GetState() == KSSTATE_RUN && FAILED(pin->SetState(KSSTATE_PAUSE))) {
-      return ASE_NotPresent;
-    }
-    if (FAILED(pin->SetState(KSSTATE_STOP))) return ASE_NotPresent;
-  }
-  return ASE_OK;
-}
-
-bool KsAsioDriver::WaitForStreamThreadEnd(DWORD timeoutMs) const {
-  if (!streamThread_) return true;
-  return WaitForSingleObject(streamThread_.Get(), timeoutMs) == WAIT_OBJECT_0;
-}
 
 bool KsAsioDriver::OpenCapturePin() {
   const WAVEFORMATEXTENSIBLE format =
       ks::BuildStreamFormat(static_cast<DWORD>(sampleRate_), static_cast<WORD>(wordSize_));
-  bool opened = false;
-  if (captureFilter_) {
-    if (capturePin_ == nullptr) {
-      capturePin_ = captureFilter_->CreateCapturePin(&format.Format);
-      opened = capturePin_ != nullptr;
-    } else if (!PinOpen(capturePin_)) {
-      opened = SUCCEEDED(capturePin_->Instantiate(FALSE));
-    } else {
-      opened = true;
-    }
-  }
+  const bool opened = OpenPin(captureFilter_.get(), capturePin_,
+                              &ks::CKsAudCapFilter::CreateCapturePin, format.Format);
   if (!opened) SetErrorText(kErrorInputPin);
   return opened;
 }
@@ -156,17 +41,8 @@ bool KsAsioDriver::OpenCapturePin() {
 bool KsAsioDriver::OpenRenderPin() {
   const WAVEFORMATEXTENSIBLE format =
       ks::BuildStreamFormat(static_cast<DWORD>(sampleRate_), static_cast<WORD>(wordSize_));
-  bool opened = false;
-  if (renderFilter_) {
-    if (renderPin_ == nullptr) {
-      renderPin_ = renderFilter_->CreateRenderPin(&format.Format);
-      opened = renderPin_ != nullptr;
-    } else if (!PinOpen(renderPin_)) {
-      opened = SUCCEEDED(renderPin_->Instantiate(FALSE));
-    } else {
-      opened = true;
-    }
-  }
+  const bool opened = OpenPin(renderFilter_.get(), renderPin_,
+                              &ks::CKsAudRenFilter::CreateRenderPin, format.Format);
   if (!opened) SetErrorText(kErrorOutputPin);
   return opened;
 }
@@ -174,7 +50,7 @@ bool KsAsioDriver::OpenRenderPin() {
 namespace {
 
 bool ClosePin(ks::CKsAudPin* pin) {
-  if (!PinOpen(pin)) return true;
+  if (pin == nullptr || !ks::CKsIrpTarget::IsValidHandle(pin->GetHandle())) return true;
   if (pin->GetState() == KSSTATE_RUN && FAILED(pin->SetState(KSSTATE_PAUSE))) return false;
   if (FAILED(pin->SetState(KSSTATE_STOP))) return false;
   pin->ClosePin();  // the pin object stays with its filter
@@ -185,6 +61,34 @@ bool ClosePin(ks::CKsAudPin* pin) {
 
 bool KsAsioDriver::CloseCapturePin() { return ClosePin(capturePin_); }
 bool KsAsioDriver::CloseRenderPin() { return ClosePin(renderPin_); }
+
+// Pins that are open are reopened with the new rate's format; streaming pauses meanwhile. When
+// the device refuses the rate, the pins go back to the old one and the rate stays.
+ASIOError KsAsioDriver::ChangeSampleRate(long rate) {
+  // Reopening waits for the streaming thread, which cannot be the caller.
+  if (OnStreamThread()) return ASE_InvalidMode;
+  const bool wasRunning = running_.load();
+  if (wasRunning || streamThread_) {
+    const ASIOError stopped = stop();
+    if (stopped != ASE_OK) return stopped;
+  }
+  const auto reopen = [this] {
+    return CloseCapturePin() && CloseRenderPin() && OpenCapturePin() && OpenRenderPin();
+  };
+  const long previous = sampleRate_;
+  sampleRate_ = rate;
+  if ((PinOpen(capturePin_) || PinOpen(renderPin_)) && !reopen()) {
+    sampleRate_ = previous;
+    if (!reopen()) return ASE_HWMalfunction;
+    if (wasRunning) StartStream(0);
+    return ASE_NoClock;
+  }
+  // No thread runs here: the time info is the host's again only from the next start.
+  timeInfo_.timeInfo.sampleRate = static_cast<double>(rate);
+  if (wasRunning) return StartStream(kSampleRateChanged);
+  std::atomic_ref<unsigned long>(timeInfo_.timeInfo.flags).fetch_or(kSampleRateChanged);
+  return ASE_OK;
+}
 
 bool KsAsioDriver::PrepareStreaming() {
   if (!OpenCapturePin() || !OpenRenderPin()) return false;
@@ -238,67 +142,19 @@ bool KsAsioDriver::ReleaseStreaming() {
   return true;
 }
 
-DWORD WINAPI KsAsioDriver::StreamThread(void* driver) {
-  auto* self = static_cast<KsAsioDriver*>(driver);
-  const DWORD code = self->RunStream();
-  if (code != kThreadOk) self->NotifyStreamFailure();
-  return code;
-}
-
-DWORD KsAsioDriver::RunStream() {
-  if (FAILED(capturePin_->SetState(KSSTATE_PAUSE))) return kThreadFailed;
-  if (FAILED(renderPin_->SetState(KSSTATE_PAUSE))) return kThreadFailed;
-  if (!running_.load()) return kThreadOk;
-
-  const MmcssScope mmcss;
-  for (int i = 0; i < kPacketCount; ++i) {
-    packetIndex_ = i;
-    StreamPacket& capture = capturePackets_[i];
-    StreamPacket& render = renderPackets_[i];
-    std::memset(capture.header.Data, 0, capture.header.FrameExtent);
-    capture.header.DataUsed = capture.header.FrameExtent;
-    SwitchBuffers();
-    // Stopped from inside a priming switch: the device is never run.
-    if (!running_.load()) return kThreadOk;
-    // Cancellations at the end of an earlier run leave the events set.
-    ResetEvent(capture.overlapped.hEvent);
-    ResetEvent(render.overlapped.hEvent);
-    if (FAILED(capturePin_->ReadData(&capture.header, &capture.overlapped))) return kThreadFailed;
-    render.header.OptionsFlags = 0;
-    if (FAILED(renderPin_->WriteData(&render.header, &render.overlapped))) return kThreadFailed;
+// What the device did not fill (a short, failed or cancelled packet) reaches the host as
+// silence, never as the samples an earlier period left in the packet.
+void KsAsioDriver::SilenceUnfilledCapture(StreamPacket& packet) {
+  const ULONG extent = packet.header.FrameExtent;
+  ULONG filled = 0;
+  if (SUCCEEDED(ks::CKsIrpTarget::CompletionResult(capturePin_->GetHandle(),
+                                                   packet.overlapped))) {
+    const auto frameBytes = static_cast<ULONG>(2 * wordSize_);
+    filled = std::min(packet.header.DataUsed, extent);
+    filled -= filled % frameBytes;
   }
-
-  ks::CKsPin* pins[2] = {capturePin_, renderPin_};
-  if (FAILED(ks::RunPinPair(pins))) return kThreadFailed;
-
-  packetIndex_ = 0;
-  while (running_.load()) {
-    StreamPacket& capture = capturePackets_[packetIndex_];
-    StreamPacket& render = renderPackets_[packetIndex_];
-    HANDLE events[2] = {capture.overlapped.hEvent, render.overlapped.hEvent};
-    if (WaitForMultipleObjects(2, events, TRUE, kStreamWaitMs) != WAIT_OBJECT_0) {
-      return kThreadFailed;
-    }
-    if (!running_.load()) return kThreadOk;
-    SwitchBuffers();
-    // Stopped from inside the switch: packets queued now would outlive the run.
-    if (!running_.load()) return kThreadOk;
-    capture.header.DataUsed = 0;
-    if (FAILED(capturePin_->ReadData(&capture.header, &capture.overlapped))) return kThreadFailed;
-    if (FAILED(renderPin_->WriteData(&render.header, &render.overlapped))) return kThreadFailed;
-    packetIndex_ = (packetIndex_ + 1) % kPacketCount;
-  }
-  return kThreadOk;
-}
-
-// The host learns of a thread that ended on its own only through a reset request, and only
-// when it says it understands one.
-void KsAsioDriver::NotifyStreamFailure() {
-  if (!running_.load()) return;
-  ASIOCallbacks* callbacks = callbacks_.load();
-  if (callbacks == nullptr || callbacks->asioMessage == nullptr) return;
-  if (callbacks->asioMessage(kAsioSelectorSupported, kAsioResetRequest, nullptr, nullptr) != 0) {
-    callbacks->asioMessage(kAsioResetRequest, 0, nullptr, nullptr);
+  if (filled < extent) {
+    std::memset(static_cast<std::byte*>(packet.header.Data) + filled, 0, extent - filled);
   }
 }
 

@@ -36,6 +36,12 @@ class RequestEvent {
 
 }  // namespace
 
+HRESULT CKsIrpTarget::CompletionResult(HANDLE handle, OVERLAPPED& overlapped) {
+  // Not waiting: the status is read from the record the kernel completed.
+  DWORD bytes = 0;
+  return GetOverlappedResult(handle, &overlapped, &bytes, FALSE) ? S_OK : E_FAIL;
+}
+
 HRESULT CKsIrpTarget::SyncIoctl(HANDLE handle, void* in, DWORD inSize, void* out, DWORD outSize,
                                 DWORD* bytesReturned) {
   TraceScope trace(L"CKsIrpTarget::SyncIoctl");
@@ -65,7 +71,11 @@ HRESULT CKsIrpTarget::SyncIoctl(HANDLE handle, void* in, DWORD inSize, void* out
   if (error == ERROR_IO_PENDING) {
     const DWORD wait = WaitForSingleObject(event.Get(), INFINITE);
     if (wait == WAIT_OBJECT_0) {
-      result = S_OK;
+      result = CompletionResult(handle, overlapped);
+      if (FAILED(result)) {
+        TraceMessage(kTraceError, L"CKsIrpTarget::SyncIoctl request failed. Error=0x%08x",
+                     static_cast<unsigned>(GetLastError()));
+      }
     } else {
       TraceMessage(kTraceError, L"CKsIrpTarget::SyncIoctl WaitForSingleObject failed dwWait:0x%08x",
                    static_cast<unsigned>(wait));

@@ -23,7 +23,12 @@ class CKsIrpTarget {
   // nothing to close.
   static BOOL SafeCloseHandle(HANDLE& handle);
 
-  // One IOCTL_KS_PROPERTY request, waited for. bytesReturned may be null.
+  // The final status of an overlapped request whose event has been signalled: S_OK when it
+  // completed successfully, E_FAIL when it failed, was cancelled or is still pending.
+  static HRESULT CompletionResult(HANDLE handle, OVERLAPPED& overlapped);
+
+  // One IOCTL_KS_PROPERTY request, waited for; a request that pends counts by its final status.
+  // bytesReturned may be null.
   static HRESULT SyncIoctl(HANDLE handle, void* in, DWORD inSize, void* out, DWORD outSize,
                            DWORD* bytesReturned);
 

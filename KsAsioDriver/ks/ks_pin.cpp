@@ -228,17 +228,19 @@ HRESULT RunPinPair(CKsPin* pins[2]) {
   ULONG states[2] = {KSSTATE_RUN, KSSTATE_RUN};
   DWORD bytes[2] = {0, 0};
   HANDLE pending[2];
+  int pendingPin[2];
   DWORD pendingCount = 0;
-  bool refused = false;
+  bool failed = false;
   for (int i = 0; i < 2; ++i) {
     if (Kernel().deviceIoControl(pins[i]->GetHandle(), kIoctlKsProperty, request.get(), 28,
                                  &states[i], sizeof(states[i]), &bytes[i], &overlapped[i])) {
       continue;
     }
     if (GetLastError() == ERROR_IO_PENDING) {
+      pendingPin[pendingCount] = i;
       pending[pendingCount++] = events->handles[i];
     } else {
-      refused = true;
+      failed = true;
     }
   }
   // Only requests in flight signal their events: a request refused at once never will, and one
@@ -251,8 +253,14 @@ HRESULT RunPinPair(CKsPin* pins[2]) {
                    static_cast<unsigned>(wait));
       return trace.Return(E_FAIL);
     }
+    // A request that pended may still have failed.
+    for (DWORD k = 0; k < pendingCount; ++k) {
+      const int i = pendingPin[k];
+      const HRESULT completed = CKsIrpTarget::CompletionResult(pins[i]->GetHandle(), overlapped[i]);
+      failed = FAILED(completed) || failed;
+    }
   }
-  if (refused) return trace.Return(E_FAIL);
+  if (failed) return trace.Return(E_FAIL);
   pins[0]->m_state = KSSTATE_RUN;
   pins[1]->m_state = KSSTATE_RUN;
   return trace.Return(S_OK);

@@ -4,6 +4,7 @@
 
 #include <ks.h>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 
@@ -29,7 +30,7 @@ class CKsPin : public CKsIrpTarget {
   HRESULT ReadData(KSSTREAM_HEADER* header, OVERLAPPED* overlapped);
   HRESULT WriteData(KSSTREAM_HEADER* header, OVERLAPPED* overlapped);
 
-  KSSTATE GetState() const { return m_state; }
+  KSSTATE GetState() const { return m_state.load(); }
   KSPIN_DATAFLOW GetDataFlow() const { return m_dataFlow; }
   KSPIN_COMMUNICATION GetCommunication() const { return m_communication; }
 
@@ -76,7 +77,8 @@ class CKsPin : public CKsIrpTarget {
   KSPIN_CINSTANCES m_instances{};
   KSPIN_CINSTANCES m_globalInstances{};
   ULONG m_pinType = kPinGeneric;
-  KSSTATE m_state = KSSTATE_STOP;
+  // Set from the host's thread and from the streaming thread (stopping while it runs).
+  std::atomic<KSSTATE> m_state{KSSTATE_STOP};
   wchar_t m_name[MAX_PATH] = {};
   BOOL m_looped = FALSE;
   // Used as PinToHandle when set; nothing in the driver connects pins to each other.

@@ -87,6 +87,12 @@ enum class RequestKind {
   Enumerate,        // SetupDiGetClassDevsW (a failure gives INVALID_HANDLE_VALUE)
 };
 
+// When an injected failure is answered.
+enum class FailureTiming {
+  AtOnce,        // the call itself fails with the code
+  AfterPending,  // property and stream requests: ERROR_IO_PENDING, then completion with the code
+};
+
 // The stream clock: packets complete at the sample rate, or only when the test advances it.
 enum class Clock { RealTime, Manual };
 
@@ -115,7 +121,7 @@ struct SimPinInstance {
 // Stream packets complete, in submission order per pin, only while their pin is in
 // KSSTATE_RUN. Setting a pin to KSSTATE_STOP or closing its handle cancels its pending
 // packets as Windows does: DataUsed 0, Internal STATUS_CANCELLED, event set (stalled packets
-// too). Request failures (injected or refused) are answered at once, never as pending.
+// too). Refused requests are answered at once; injected failures at once or after pending.
 class SimKsSystem {
  public:
   SimKsSystem();
@@ -132,8 +138,10 @@ class SimKsSystem {
   void SetCompletion(Completion completion);
   // The occurrence-th request of the kind (counting from 1, 0 = every one) fails with the code.
   // Occurrences count over the sim's life, as RequestCount does: RequestCount(kind) + 1 is the
-  // next request. Error 0 removes the failures set for the kind.
-  void FailRequest(RequestKind kind, int occurrence, DWORD error);
+  // next request. Error 0 removes the failures set for the kind. A request that fails after
+  // pending changes nothing on the device (a state stays, a packet is not queued).
+  void FailRequest(RequestKind kind, int occurrence, DWORD error,
+                   FailureTiming timing = FailureTiming::AtOnce);
   // Stream packets are accepted but never completed from now on.
   void StallStreams(bool stalled);
 
@@ -142,6 +150,9 @@ class SimKsSystem {
   // running pin. Frames left over carry to the next packet; with no packet pending they are lost.
   void AdvanceFrames(std::uint64_t frames);
   void SetCaptureSignal(CaptureSignal signal);
+  // Capture packets completed from now on hold at most this many frames, as a device that
+  // delivers short packets (0: full packets). The position advances by what was delivered.
+  void ShortenCaptures(std::uint64_t frames);
 
   // Observations.
   std::vector<SimPinInstance> PinInstances() const;

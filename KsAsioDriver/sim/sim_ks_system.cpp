@@ -73,13 +73,13 @@ void SimKsSystem::SetCompletion(Completion completion) {
   state_->completion = completion;
 }
 
-void SimKsSystem::FailRequest(RequestKind kind, int occurrence, DWORD error) {
+void SimKsSystem::FailRequest(RequestKind kind, int occurrence, DWORD error, FailureTiming timing) {
   std::lock_guard lock(state_->mutex);
   if (error == 0) {
     std::erase_if(state_->failures, [kind](const FailureRule& rule) { return rule.kind == kind; });
     return;
   }
-  state_->failures.push_back({kind, occurrence, error});
+  state_->failures.push_back({kind, occurrence, error, timing});
 }
 
 void SimKsSystem::StallStreams(bool stalled) {
@@ -111,6 +111,11 @@ void SimKsSystem::SetCaptureSignal(CaptureSignal signal) {
   state_->signal = signal ? std::move(signal) : CaptureSignal(RampSample);
 }
 
+void SimKsSystem::ShortenCaptures(std::uint64_t frames) {
+  std::lock_guard lock(state_->mutex);
+  state_->shortCaptureFrames = frames;
+}
+
 std::vector<SimPinInstance> SimKsSystem::PinInstances() const {
   std::lock_guard lock(state_->mutex);
   std::vector<SimPinInstance> result;
@@ -133,12 +138,37 @@ int SimKsSystem::RequestCount(RequestKind kind) const {
   return state_->requestCounts[static_cast<std::size_t>(kind)];
 }
 
-DWORD SimKsSystem::State::CountRequest(RequestKind kind) {
+DWORD SimKsSystem::State::CountRequest(RequestKind kind, DWORD* later) {
   const int count = ++requestCounts[static_cast<std::size_t>(kind)];
   for (const auto& rule : failures) {
-    if (rule.kind == kind && (rule.occurrence == 0 || rule.occurrence == count)) return rule.error;
+    if (rule.kind != kind || (rule.occurrence != 0 && rule.occurrence != count)) continue;
+    if (rule.timing == FailureTiming::AfterPending && later != nullptr) {
+      *later = rule.error;
+      return 0;
+    }
+    return rule.error;
   }
   return 0;
+}
+
+namespace {
+
+// A Win32 code as the kernel reports it in an I/O status (FACILITY_NTWIN32).
+ULONG_PTR NtStatusOf(DWORD error) { return 0xC0070000u | (error & 0xFFFFu); }
+
+}  // namespace
+
+BOOL SimKsSystem::State::FailLater(DWORD error, LPOVERLAPPED overlapped) {
+  if (overlapped == nullptr) {
+    SetLastError(error);
+    return FALSE;
+  }
+  overlapped->Internal = STATUS_PENDING;
+  overlapped->InternalHigh = 0;
+  deferred.push_back({EventOf(overlapped), overlapped, 0, NtStatusOf(error)});
+  wake.notify_all();
+  SetLastError(ERROR_IO_PENDING);
+  return FALSE;
 }
 
 HANDLE SimKsSystem::State::AddHandle(HandleKind kind, std::size_t index) {
@@ -162,12 +192,9 @@ BOOL SimKsSystem::State::CompleteProperty(DWORD bytes, LPDWORD bytesReturned, LP
     }
     return TRUE;
   }
-  // The low bit of hEvent only keeps the completion off a completion port.
-  const auto event = reinterpret_cast<HANDLE>(reinterpret_cast<ULONG_PTR>(overlapped->hEvent) &
-                                              ~static_cast<ULONG_PTR>(1));
   overlapped->Internal = STATUS_PENDING;
   overlapped->InternalHigh = 0;
-  deferred.push_back({event, overlapped, bytes});
+  deferred.push_back({EventOf(overlapped), overlapped, bytes, 0});
   wake.notify_all();
   SetLastError(ERROR_IO_PENDING);
   return FALSE;
@@ -179,7 +206,7 @@ void SimKsSystem::State::WorkerLoop() {
     while (!deferred.empty()) {
       const DeferredCompletion done = deferred.front();
       deferred.pop_front();
-      done.overlapped->Internal = 0;
+      done.overlapped->Internal = done.status;
       done.overlapped->InternalHigh = done.bytes;
       if (done.event != nullptr) SetEvent(done.event);
     }

@@ -111,10 +111,13 @@ BOOL SimKsSystem::State::Ioctl(HANDLE device, DWORD code, LPVOID in, DWORD inSiz
   if (entry == nullptr || entry->kind == HandleKind::Set) return Fail(ERROR_INVALID_HANDLE);
   if (code == IOCTL_KS_READ_STREAM || code == IOCTL_KS_WRITE_STREAM) {
     const bool read = code == IOCTL_KS_READ_STREAM;
-    if (const DWORD error = CountRequest(read ? RequestKind::ReadStream : RequestKind::WriteStream)) {
+    DWORD later = 0;
+    if (const DWORD error =
+            CountRequest(read ? RequestKind::ReadStream : RequestKind::WriteStream, &later)) {
       return Fail(error);
     }
     if (entry->kind != HandleKind::Pin) return Fail(ERROR_INVALID_FUNCTION);
+    if (later != 0) return FailLater(later, overlapped);
     return SubmitPacket(pins[entry->index], read, outSize, out, overlapped);
   }
   if (code != IOCTL_KS_PROPERTY) return Fail(ERROR_INVALID_FUNCTION);
@@ -132,8 +135,9 @@ BOOL SimKsSystem::State::FilterProperty(std::size_t filterIndex, const KSPROPERT
                                         LPOVERLAPPED overlapped) {
   const SimFilterDescription& filter = filters[filterIndex];
   Bytes reply;
+  DWORD later = 0;
   if (IsEqualGUID(property.Set, KSPROPSETID_Pin)) {
-    if (const DWORD error = CountRequest(RequestKind::PinProperty)) return Fail(error);
+    if (const DWORD error = CountRequest(RequestKind::PinProperty, &later)) return Fail(error);
     if (property.Flags != KSPROPERTY_TYPE_GET) return Fail(ERROR_INVALID_FUNCTION);
     if (property.Id == KSPROPERTY_PIN_CTYPES) {
       reply = Single(static_cast<ULONG>(filter.pins.size()));
@@ -165,7 +169,7 @@ BOOL SimKsSystem::State::FilterProperty(std::size_t filterIndex, const KSPROPERT
       }
     }
   } else if (IsEqualGUID(property.Set, kTopologyPropertySet)) {
-    if (const DWORD error = CountRequest(RequestKind::TopologyProperty)) return Fail(error);
+    if (const DWORD error = CountRequest(RequestKind::TopologyProperty, &later)) return Fail(error);
     if (property.Flags != KSPROPERTY_TYPE_GET) return Fail(ERROR_INVALID_FUNCTION);
     if (property.Id != KSPROPERTY_TOPOLOGY_NODES) return Fail(ERROR_NOT_FOUND);
     reply = Multiple(filter.nodes);
@@ -173,6 +177,7 @@ BOOL SimKsSystem::State::FilterProperty(std::size_t filterIndex, const KSPROPERT
     return Fail(ERROR_SET_NOT_FOUND);
   }
 
+  if (later != 0) return FailLater(later, overlapped);
   const auto needed = static_cast<DWORD>(reply.size());
   if (out == nullptr || outSize < needed) {
     if (bytesReturned != nullptr) *bytesReturned = needed;
@@ -185,8 +190,10 @@ BOOL SimKsSystem::State::FilterProperty(std::size_t filterIndex, const KSPROPERT
 BOOL SimKsSystem::State::PinHandleProperty(PinRecord& pin, const KSPROPERTY& property, LPVOID out, DWORD outSize,
                                            LPDWORD bytesReturned, LPOVERLAPPED overlapped) {
   if (!IsEqualGUID(property.Set, KSPROPSETID_Connection)) return Fail(ERROR_SET_NOT_FOUND);
-  if (const DWORD error = CountRequest(RequestKind::ConnectionState)) return Fail(error);
+  DWORD later = 0;
+  if (const DWORD error = CountRequest(RequestKind::ConnectionState, &later)) return Fail(error);
   if (property.Id != KSPROPERTY_CONNECTION_STATE) return Fail(ERROR_NOT_FOUND);
+  if (later != 0) return FailLater(later, overlapped);
   if (out == nullptr || outSize < sizeof(KSSTATE)) {
     if (bytesReturned != nullptr) *bytesReturned = sizeof(KSSTATE);
     return Fail(outSize == 0 ? ERROR_MORE_DATA : ERROR_INSUFFICIENT_BUFFER);

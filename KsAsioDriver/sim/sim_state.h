@@ -78,13 +78,15 @@ struct FailureRule {
   RequestKind kind;
   int occurrence;
   DWORD error;
+  FailureTiming timing;
 };
 
-// A property request answered as pending: its event is set by the worker thread.
+// A request answered as pending: the worker thread sets its status and then its event.
 struct DeferredCompletion {
   HANDLE event;
   OVERLAPPED* overlapped;
   ULONG_PTR bytes;
+  ULONG_PTR status;
 };
 
 constexpr std::size_t kRequestKinds = static_cast<std::size_t>(RequestKind::Enumerate) + 1;
@@ -97,6 +99,7 @@ struct SimKsSystem::State {
   Clock clock = Clock::RealTime;
   bool stalled = false;
   CaptureSignal signal = RampSample;
+  std::uint64_t shortCaptureFrames = 0;  // 0: capture packets are filled completely
   std::vector<FailureRule> failures;
   std::array<int, kRequestKinds> requestCounts{};
   std::map<HANDLE, HandleEntry> handles;
@@ -110,8 +113,12 @@ struct SimKsSystem::State {
   std::deque<DeferredCompletion> deferred;
   std::thread worker;
 
-  // Counts the request and answers the injected failure for it, if any (0: none).
-  DWORD CountRequest(RequestKind kind);
+  // Counts the request and answers the injected failure for it, if any (0: none). A failure
+  // injected after pending goes to `later` when the request can pend (and counts as at once
+  // otherwise).
+  DWORD CountRequest(RequestKind kind, DWORD* later = nullptr);
+  // Answers a request as pending and completes it with the error from the worker thread.
+  BOOL FailLater(DWORD error, LPOVERLAPPED overlapped);
   HANDLE AddHandle(HandleKind kind, std::size_t index);
   HandleEntry* FindHandle(HANDLE handle);
   // Answers a successful property request synchronously or as pending, per Completion.
@@ -149,6 +156,12 @@ struct SimKsSystem::State {
 
   void WorkerLoop();
 };
+
+// The event of a request; the low bit of hEvent only keeps the completion off a completion port.
+inline HANDLE EventOf(const OVERLAPPED* overlapped) {
+  return reinterpret_cast<HANDLE>(reinterpret_cast<ULONG_PTR>(overlapped->hEvent) &
+                                  ~static_cast<ULONG_PTR>(1));
+}
 
 // The live instance the kernel table entries reach; null when none lives.
 SimKsSystem::State* LiveState();

@@ -18,8 +18,7 @@ BOOL Fail(DWORD error) {
 void Signal(OVERLAPPED* overlapped, ULONG_PTR status, ULONG_PTR bytes) {
   overlapped->Internal = status;
   overlapped->InternalHigh = bytes;
-  const auto event = reinterpret_cast<HANDLE>(reinterpret_cast<ULONG_PTR>(overlapped->hEvent) &
-                                              ~static_cast<ULONG_PTR>(1));
+  const HANDLE event = EventOf(overlapped);
   if (event != nullptr) SetEvent(event);
 }
 
@@ -71,10 +70,14 @@ void SimKsSystem::State::GrantFrames(PinRecord& pin, std::uint64_t frames) {
 void SimKsSystem::State::CompletePacket(PinRecord& pin, const StreamPacket& packet) {
   KSSTREAM_HEADER& header = *packet.header;
   const SampleFormat& format = pin.format;
-  const auto bytes = static_cast<ULONG>(packet.frames * format.blockAlign);
+  std::uint64_t frames = packet.frames;
+  if (packet.read && shortCaptureFrames != 0 && shortCaptureFrames < frames) {
+    frames = shortCaptureFrames;
+  }
+  const auto bytes = static_cast<ULONG>(frames * format.blockAlign);
   auto* data = static_cast<std::uint8_t*>(header.Data);
   if (packet.read) {
-    for (std::uint64_t frame = 0; frame < packet.frames; ++frame) {
+    for (std::uint64_t frame = 0; frame < frames; ++frame) {
       for (unsigned channel = 0; channel < format.channels; ++channel) {
         std::uint8_t* target = data + frame * format.blockAlign + channel * format.containerBytes;
         StoreSample(target, signal(pin.position + frame, channel), format);
@@ -84,7 +87,7 @@ void SimKsSystem::State::CompletePacket(PinRecord& pin, const StreamPacket& pack
   } else {
     rendered.insert(rendered.end(), data, data + header.DataUsed);
   }
-  pin.position += packet.frames;
+  pin.position += frames;
   Signal(packet.overlapped, 0, header.Size);
 }
 

@@ -6,10 +6,12 @@
 #include <windows.h>
 #include <unknwn.h>
 
+#include <functional>
 #include <string>
 
 #include "KsAsioDriver/driver/asio_abi.h"
 #include "KsAsioDriver/driver/driver_ids.h"
+#include "sim_com_server.h"
 
 namespace {
 
@@ -20,27 +22,8 @@ using CanUnloadNowFn = HRESULT(STDAPICALLTYPE*)();
 constexpr GUID kForeignClassId = {
     0x8b1e3f52, 0x0c7a, 0x4d6b, {0x9e, 0x21, 0x5a, 0x4f, 0x3c, 0x2d, 0x1e, 0x0f}};
 
-std::string DllPath() {
-  std::string path = "Z:" TX880_ASIO_SIM_DLL;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
-class Module {
- public:
-  Module() : module_(LoadLibraryA(DllPath().c_str())) {}
-  ~Module() {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  Module(const Module&) = delete;
-  Module& operator=(const Module&) = delete;
-  HMODULE Get() const { return module_; }
-
- private:
-  HMODULE module_;
-};
+using tx880::asio::test::SimComServer;
+using tx880::asio::test::SimComServerPath;
 
 // Releases a COM interface pointer at scope end.
 template <typename T>
@@ -68,7 +51,7 @@ class Ref {
 class ComServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(module.Get(), nullptr) << DllPath() << " error " << GetLastError();
+    ASSERT_NE(module.Get(), nullptr) << SimComServerPath() << " error " << GetLastError();
     getClassObject = reinterpret_cast<GetClassObjectFn>(
         reinterpret_cast<void*>(GetProcAddress(module.Get(), "DllGetClassObject")));
     canUnloadNow = reinterpret_cast<CanUnloadNowFn>(
@@ -84,7 +67,7 @@ class ComServerTest : public ::testing::Test {
     EXPECT_EQ(canUnloadNow(), S_OK);
   }
 
-  Module module;
+  SimComServer module;
   GetClassObjectFn getClassObject = nullptr;
   CanUnloadNowFn canUnloadNow = nullptr;
   Ref<IClassFactory> factory;
@@ -209,6 +192,40 @@ TEST_F(ComServerTest, AggregatedDriverForwardsToItsOuterUnknown) {
   EXPECT_EQ(outer.references, 1);
   inner.Reset();
   EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
+// A caller may rely on the out pointer being null after any failure, whatever it held before.
+TEST_F(ComServerTest, EveryFailureLeavesTheOutPointerNull) {
+  Outer outer;
+  Ref<IASIO> driver;
+  ASSERT_EQ(factory->CreateInstance(nullptr, tx880::asio::kDriverClassId, driver.Out()), S_OK);
+  struct Case {
+    const char* what;
+    std::function<HRESULT(void**)> call;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {"class object of a foreign class",
+       [&](void** out) { return getClassObject(kForeignClassId, IID_IClassFactory, out); },
+       CLASS_E_CLASSNOTAVAILABLE},
+      {"class object as another interface",
+       [&](void** out) { return getClassObject(tx880::asio::kDriverClassId, IID_IDispatch, out); },
+       E_NOINTERFACE},
+      {"aggregated, asking for IASIO",
+       [&](void** out) {
+         return factory->CreateInstance(&outer, tx880::asio::kDriverClassId, out);
+       },
+       E_NOINTERFACE},
+      {"factory asked for another interface",
+       [&](void** out) { return factory->QueryInterface(IID_IDispatch, out); }, E_NOINTERFACE},
+      {"driver asked for another interface",
+       [&](void** out) { return driver->QueryInterface(IID_IDispatch, out); }, E_NOINTERFACE},
+  };
+  for (const Case& c : cases) {
+    void* out = reinterpret_cast<void*>(0x1234);
+    EXPECT_EQ(c.call(&out), c.expected) << c.what;
+    EXPECT_EQ(out, nullptr) << c.what;
+  }
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "KsAsioDriver/driver/asio_abi.h"
 #include "KsAsioDriver/sim/sim_ks_device.h"
@@ -19,6 +22,38 @@ inline ASIOBufferInfo Input(long channel) {
 }
 inline ASIOBufferInfo Output(long channel) {
   return ASIOBufferInfo{ASIOFalse, channel, {nullptr, nullptr}};
+}
+
+// A manual-reset event between the host's thread and code running inside a switch.
+class ManualEvent {
+ public:
+  ManualEvent() : handle_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~ManualEvent() { CloseHandle(handle_); }
+  ManualEvent(const ManualEvent&) = delete;
+  ManualEvent& operator=(const ManualEvent&) = delete;
+  void Set() const { SetEvent(handle_); }
+  bool Wait(DWORD ms = kSafetyMs) const {
+    return WaitForSingleObject(handle_, ms) == WAIT_OBJECT_0;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// The rates of the pin instances open now, from the wave format after their connect requests.
+inline std::vector<DWORD> OpenPinRates(const sim::SimKsSystem& device) {
+  const std::size_t at =
+      sizeof(KSPIN_CONNECT) + sizeof(KSDATAFORMAT) + offsetof(WAVEFORMATEX, nSamplesPerSec);
+  std::vector<DWORD> rates;
+  for (const auto& instance : device.PinInstances()) {
+    if (!instance.open) continue;
+    DWORD rate = 0;
+    if (instance.connect.size() >= at + sizeof rate) {
+      std::memcpy(&rate, &instance.connect[at], sizeof rate);
+    }
+    rates.push_back(rate);
+  }
+  return rates;
 }
 
 inline std::string ErrorText(IASIO* driver) {
@@ -52,6 +87,15 @@ class DriverTest : public ::testing::Test {
     ASSERT_EQ(driver->start(), ASE_OK);
     ASSERT_TRUE(host.WaitForSwitches(switchesBefore + 3));
     ASSERT_TRUE(WaitForPinsRunning(device));
+  }
+
+  // Streams until the device stops completing packets and the thread has given up on it after
+  // its 1000 ms wait bound (waits for real).
+  void StreamUntilTheDeviceStalls(DriverRef& driver) {
+    StartAndPrime(driver.Get());
+    device.StallStreams(true);
+    device.AdvanceFrames(64);
+    ASSERT_TRUE(driver.Object().WaitForStreamThreadEnd(kSafetyMs));
   }
 
   // One packet period of the device; returns when the host has seen the switch it causes.

@@ -201,10 +201,7 @@ TEST_P(StallTest, StalledDeviceEndsTheThreadAndStopStillSucceeds) {
   DriverRef driver;
   ASSERT_EQ(driver->init(nullptr), ASIOTrue);
   ASSERT_EQ(host.CreateBuffers(driver.Get(), {Input(0), Output(0)}, 64, 3), ASE_OK);
-  StartAndPrime(driver.Get());
-  device.StallStreams(true);
-  device.AdvanceFrames(64);
-  ASSERT_TRUE(driver.Object().WaitForStreamThreadEnd(kSafetyMs));
+  StreamUntilTheDeviceStalls(driver);
   EXPECT_EQ(host.SwitchCount(), 3);
   bool asked = false;
   bool resetSent = false;
@@ -215,7 +212,7 @@ TEST_P(StallTest, StalledDeviceEndsTheThreadAndStopStillSucceeds) {
   }
   EXPECT_TRUE(asked);
   EXPECT_EQ(resetSent, GetParam().supportsReset);
-  EXPECT_EQ(driver->start(), ASE_OK);  // still running until stop: no second thread
+  EXPECT_EQ(driver->start(), ASE_OK);  // the ended stream starts anew
   EXPECT_EQ(driver->stop(), ASE_OK);
   for (const auto& pin : device.PinInstances()) EXPECT_EQ(pin.state, KSSTATE_STOP);
 }

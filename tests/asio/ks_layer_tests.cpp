@@ -81,6 +81,7 @@ TEST_F(KsLayerTest, SyncIoctlAnswers) {
     DWORD injected;  // error the device answers instead (0: it answers normally)
     HRESULT result;
     DWORD bytes;
+    sim::FailureTiming timing = sim::FailureTiming::AtOnce;
   };
   const Case cases[] = {
       {"size query answered with more data", sim::Completion::Synchronous, 0, 0, S_OK, nameBytes},
@@ -91,6 +92,8 @@ TEST_F(KsLayerTest, SyncIoctlAnswers) {
       {"other error", sim::Completion::Synchronous, 520, ERROR_GEN_FAILURE, E_FAIL, 0},
       {"completed at once", sim::Completion::Synchronous, 520, 0, S_OK, nameBytes},
       {"completed later", sim::Completion::Pending, 520, 0, S_OK, 0},
+      {"failed after pending", sim::Completion::Pending, 520, ERROR_GEN_FAILURE, E_FAIL, 0,
+       sim::FailureTiming::AfterPending},
   };
   device.AddFilter(sim::SimKsSystem::Tx880(Tx880Path()));
   auto filter = OpenFilter(Tx880Path());
@@ -98,7 +101,7 @@ TEST_F(KsLayerTest, SyncIoctlAnswers) {
     SCOPED_TRACE(c.what);
     device.SetCompletion(c.completion);
     device.FailRequest(RequestKind::PinProperty, 0, 0);
-    if (c.injected != 0) device.FailRequest(RequestKind::PinProperty, 0, c.injected);
+    if (c.injected != 0) device.FailRequest(RequestKind::PinProperty, 0, c.injected, c.timing);
     KSP_PIN request = PinRequest(0, KSPROPERTY_PIN_NAME);
     wchar_t buffer[260] = {};
     DWORD bytes = 12345;
@@ -508,9 +511,15 @@ TEST_F(KsPinInstanceTest, ClosePinStopsOnceAndCanBeRepeated) {
 
 TEST_F(KsPinInstanceTest, FailedStateChangeKeepsTheRecordedState) {
   ASSERT_EQ(render->SetState(KSSTATE_PAUSE), S_OK);
-  device.FailRequest(RequestKind::ConnectionState, 0, ERROR_GEN_FAILURE);
-  EXPECT_EQ(render->SetState(KSSTATE_RUN), E_FAIL);
-  EXPECT_EQ(render->GetState(), KSSTATE_PAUSE);
+  device.SetCompletion(sim::Completion::Pending);
+  for (sim::FailureTiming timing : {sim::FailureTiming::AtOnce, sim::FailureTiming::AfterPending}) {
+    SCOPED_TRACE(static_cast<int>(timing));
+    device.FailRequest(RequestKind::ConnectionState, 0, 0);
+    device.FailRequest(RequestKind::ConnectionState, 0, ERROR_GEN_FAILURE, timing);
+    EXPECT_EQ(render->SetState(KSSTATE_RUN), E_FAIL);
+    EXPECT_EQ(render->GetState(), KSSTATE_PAUSE);
+    EXPECT_EQ(device.PinInstances().back().state, KSSTATE_PAUSE);
+  }
 }
 
 TEST_F(KsPinInstanceTest, InstantiateFailuresBecomeHResults) {
@@ -634,6 +643,28 @@ TEST(KsRunPinPair, RefusedRequestFailsWithoutWaiting) {
     EXPECT_EQ(RunPinPair(pins), E_FAIL);
     EXPECT_EQ(pins[0]->GetState(), KSSTATE_STOP);
     EXPECT_EQ(pins[1]->GetState(), KSSTATE_STOP);
+    EXPECT_EQ(device.RequestCount(RequestKind::ConnectionState), before + 2);
+  }
+}
+
+// Both requests are in flight; one completes with an error. Neither pin records RUN.
+TEST(KsRunPinPair, RequestFailingAfterPendingFailsThePair) {
+  for (int failing : {1, 2}) {
+    SCOPED_TRACE(failing);
+    sim::SimKsSystem device;
+    PinPair pair(device, test::PcmFormat(2, 24, 48000));
+    ASSERT_TRUE(pair.Complete());
+    CKsPin** pins = pair.pins;
+    ASSERT_EQ(pins[0]->SetState(KSSTATE_PAUSE), S_OK);
+    ASSERT_EQ(pins[1]->SetState(KSSTATE_PAUSE), S_OK);
+    device.SetCompletion(sim::Completion::Pending);
+    const int before = device.RequestCount(RequestKind::ConnectionState);
+    device.FailRequest(RequestKind::ConnectionState, before + failing, ERROR_DEVICE_NOT_CONNECTED,
+                       sim::FailureTiming::AfterPending);
+
+    EXPECT_EQ(RunPinPair(pins), E_FAIL);
+    EXPECT_EQ(pins[0]->GetState(), KSSTATE_PAUSE);
+    EXPECT_EQ(pins[1]->GetState(), KSSTATE_PAUSE);
     EXPECT_EQ(device.RequestCount(RequestKind::ConnectionState), before + 2);
   }
 }

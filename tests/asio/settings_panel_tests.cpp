@@ -26,6 +26,7 @@
 #include "KsAsioDriver/driver/ks_asio_settings.h"
 #include "driver_fixture.h"
 #include "driver_test_host.h"
+#include "panel_window.h"
 
 namespace tx880::asio::test {
 namespace {
@@ -325,34 +326,6 @@ std::string WindowText(HWND window) {
   return text;
 }
 
-struct FindDialog {
-  HWND found = nullptr;
-  static BOOL CALLBACK Visit(HWND window, LPARAM context) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char className[32] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (process == GetCurrentProcessId() && std::strcmp(className, "#32770") == 0 &&
-        IsWindowVisible(window)) {
-      reinterpret_cast<FindDialog*>(context)->found = window;
-      return FALSE;
-    }
-    return TRUE;
-  }
-};
-
-// The visible panel of this process; null when none appears within the safety bound.
-HWND WaitForPanel() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSafetyMs);
-  while (std::chrono::steady_clock::now() < deadline) {
-    FindDialog find;
-    EnumWindows(&FindDialog::Visit, reinterpret_cast<LPARAM>(&find));
-    if (find.found != nullptr) return find.found;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return nullptr;
-}
-
 std::string ArtifactPath(const std::string& file) {
   char dir[MAX_PATH] = {};
   const DWORD length = GetEnvironmentVariableA("ZEV_ARTIFACTS_DIR", dir, MAX_PATH);
@@ -513,12 +486,16 @@ TEST_F(ControlPanelTest, MovingTheSliderFrom3To1AndOkStoresItAndTellsTheHost) {
   }
   EXPECT_EQ(sent, (std::vector<long>{kAsioLatenciesChanged, kAsioResetRequest}));
   EXPECT_EQ(PreferredSize(driver.Get()), 128);
-  long in = 0, out = 0;
-  driver->getLatencies(&in, &out);
-  EXPECT_EQ(in, 384 + 55);
   // Left stopped for the host to rebuild its buffers.
   EXPECT_TRUE(driver.Object().WaitForStreamThreadEnd(0));
   EXPECT_TRUE(PinsStopped());
+  // The 512-frame buffers are in use until then, and the latency is theirs.
+  long in = 0, out = 0;
+  driver->getLatencies(&in, &out);
+  EXPECT_EQ(in, 1536 + 55);
+  ASSERT_EQ(driver->disposeBuffers(), ASE_OK);
+  driver->getLatencies(&in, &out);
+  EXPECT_EQ(in, 384 + 55);
 }
 
 TEST_F(ControlPanelTest, OkWithoutAMoveSavesSendsNothingAndStreamsAgain) {
@@ -615,6 +592,28 @@ TEST_F(ControlPanelTest, ASecondCallWhileOpenReturnsAtOnce) {
   SendMessageW(GetDlgItem(panel, IDCANCEL), BM_CLICK, 0, 0);
   panelThread.join();
   EXPECT_EQ(panelResult, ASE_SUCCESS);
+}
+
+// The host lets go of its last reference while the panel is open (from another thread here):
+// the driver lives until the panel is closed, and goes then with everything it opened.
+TEST_F(ControlPanelTest, ReleasingTheDriverWhileThePanelIsOpenEndsItAfterThePanel) {
+  const LONG objectsBefore = CBaseObject::ActiveObjects();
+  auto* object = new KsAsioDriver(nullptr, DriverSettings{});
+  IASIO* driver = nullptr;
+  ASSERT_EQ(object->NonDelegatingQueryInterface(kDriverClassId, reinterpret_cast<void**>(&driver)),
+            S_OK);
+  const HWND panel = OpenPanelWhileStreaming(driver);
+  ASSERT_NE(panel, nullptr);
+  driver->Release();
+  EXPECT_EQ(CBaseObject::ActiveObjects(), objectsBefore + 1);
+  const int switches = host.SwitchCount();
+  SendMessageW(GetDlgItem(panel, IDCANCEL), BM_CLICK, 0, 0);
+  panelThread.join();
+  // Nobody holds the driver any more: Cancel brings no stream back to the host.
+  EXPECT_EQ(host.SwitchCount(), switches);
+  EXPECT_EQ(panelResult, ASE_SUCCESS);
+  EXPECT_EQ(CBaseObject::ActiveObjects(), objectsBefore);
+  EXPECT_EQ(device.OpenHandles(), 0);
 }
 
 TEST_F(ControlPanelTest, PanelShowsAStoredRate) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -698,6 +699,80 @@ TEST_F(SimDeviceTest, InjectedFailuresHitTheChosenOccurrenceOnly) {
   sim.FailRequest(RequestKind::Open, sim.RequestCount(RequestKind::Open) + 1, ERROR_ACCESS_DENIED);
   EXPECT_EQ(K().createFile(kTx880Path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+// A request that pends and then fails: the call answers ERROR_IO_PENDING, the event comes from
+// the sim's thread, the final status carries the error, and the device is as before.
+TEST_F(SimDeviceTest, FailuresAfterPendingCompleteWithTheErrorAndChangeNothing) {
+  SimHandle filter = OpenTx880();
+  SimHandle render;
+  ASSERT_EQ(CreatePin(filter.get(), Connect(kRenderPin), render), static_cast<DWORD>(ERROR_SUCCESS));
+  struct Case {
+    const char* what;
+    RequestKind kind;
+    HANDLE target;
+    DWORD code;
+  };
+  const Case cases[] = {
+      {"pin property", RequestKind::PinProperty, filter.get(), IOCTL_KS_PROPERTY},
+      {"state", RequestKind::ConnectionState, render.get(), IOCTL_KS_PROPERTY},
+      {"write", RequestKind::WriteStream, render.get(), IOCTL_KS_WRITE_STREAM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim.FailRequest(c.kind, sim.RequestCount(c.kind) + 1, ERROR_DEVICE_NOT_CONNECTED,
+                    FailureTiming::AfterPending);
+    KSP_PIN request{};
+    request.Property = c.kind == RequestKind::PinProperty
+                           ? KSPROPERTY{KSPROPSETID_Pin, KSPROPERTY_PIN_DATAFLOW, KSPROPERTY_TYPE_GET}
+                           : KSPROPERTY{KSPROPSETID_Connection, KSPROPERTY_CONNECTION_STATE,
+                                        KSPROPERTY_TYPE_SET};
+    request.PinId = kRenderPin;
+    ULONG value = KSSTATE_PAUSE;
+    Packet packet(6 * 16);
+    packet.header.DataUsed = 6 * 16;
+    const Answer answer =
+        c.code == IOCTL_KS_WRITE_STREAM
+            ? packet.Submit(c.target, c.code)
+            : Ioctl(c.target, c.code, &request, sizeof(request), &value, sizeof(value), &packet.overlapped);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.error, static_cast<DWORD>(ERROR_IO_PENDING));
+    ASSERT_TRUE(packet.event.Wait());
+    DWORD bytes = 0;
+    EXPECT_FALSE(GetOverlappedResult(c.target, &packet.overlapped, &bytes, FALSE));
+    EXPECT_EQ(value, static_cast<ULONG>(KSSTATE_PAUSE));  // no reply written
+  }
+  // The state request changed no state, and the write was never queued.
+  EXPECT_TRUE(sim.PinInstances().back().stateHistory.empty());
+  ASSERT_TRUE(SetState(render.get(), KSSTATE_RUN).ok);
+  sim.AdvanceFrames(1000);
+  EXPECT_TRUE(sim.RenderedBytes().empty());
+}
+
+TEST_F(SimDeviceTest, ShortCapturesFillOnlyTheirFramesAndSayHowMany) {
+  SimHandle filter = OpenTx880();
+  SimHandle pin;
+  ASSERT_EQ(CreatePin(filter.get(), Connect(kCapturePin, {2, 16, 16, 44100}), pin), static_cast<DWORD>(ERROR_SUCCESS));
+  ASSERT_TRUE(SetState(pin.get(), KSSTATE_RUN).ok);
+  sim.ShortenCaptures(1);
+  Packet first(4 * 4), second(4 * 4);
+  std::fill(first.data.begin(), first.data.end(), 0xEE);
+  EXPECT_EQ(first.Submit(pin.get(), IOCTL_KS_READ_STREAM).error, static_cast<DWORD>(ERROR_IO_PENDING));
+  EXPECT_EQ(second.Submit(pin.get(), IOCTL_KS_READ_STREAM).error, static_cast<DWORD>(ERROR_IO_PENDING));
+  sim.AdvanceFrames(4);
+  ASSERT_TRUE(first.event.Signalled());
+  EXPECT_EQ(first.overlapped.Internal, 0u);
+  EXPECT_EQ(first.header.DataUsed, 4u);
+  // Frame 0 of the ramp; the frames the device did not deliver are left as they were.
+  EXPECT_EQ(std::vector<std::uint8_t>(first.data.begin(), first.data.begin() + 8),
+            (std::vector<std::uint8_t>{0x00, 0x00, 0x01, 0x00, 0xEE, 0xEE, 0xEE, 0xEE}));
+  // The next packet goes on from the frame after the delivered one.
+  sim.ShortenCaptures(0);
+  sim.AdvanceFrames(4);
+  ASSERT_TRUE(second.event.Signalled());
+  EXPECT_EQ(second.header.DataUsed, 16u);
+  EXPECT_EQ(std::vector<std::uint8_t>(second.data.begin(), second.data.begin() + 4),
+            (std::vector<std::uint8_t>{0x02, 0x00, 0x03, 0x00}));
 }
 
 // --- Lifetime ------------------------------------------------------------------------------------
