@@ -16,7 +16,9 @@ class BinaryReader {
 
   FormFile Read() {
     if (bytes_.starts_with(std::string_view("\xFF\x0A\x00", 3))) SkipResourceHeader();
-    if (Take(4) != "TPF0") Fail("expected the TPF0 signature");
+    const std::size_t start = pos_;
+    if (Left() < 4 || bytes_.substr(pos_, 4) != "TPF0") Fail("expected the TPF0 signature");
+    pos_ = start + 4;
     FormFile file;
     ReadObject(file.root, 1);
     return file;
@@ -30,7 +32,7 @@ class BinaryReader {
   std::size_t Left() const { return end_ - pos_; }
 
   std::string_view Take(std::size_t count) {
-    if (count > Left()) Fail("file ends inside " + std::to_string(count) + " bytes");
+    if (count > Left()) Fail("file cut short (" + std::to_string(count - Left()) + " bytes missing)");
     const std::string_view part = bytes_.substr(pos_, count);
     pos_ += count;
     return part;
@@ -53,7 +55,10 @@ class BinaryReader {
 
   std::size_t Length(std::size_t unitSize) {
     const std::uint64_t count = Unsigned(4);
-    if (count > Left() / unitSize) Fail("length " + std::to_string(count) + " past the end of the file");
+    if (count > Left() / unitSize) {
+      pos_ -= 4;  // point at the length
+      Fail("length " + std::to_string(count) + " past the end of the file");
+    }
     return static_cast<std::size_t>(count);
   }
 
