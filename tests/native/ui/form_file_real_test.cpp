@@ -3,65 +3,51 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "setup/platform/error.h"
 #include "setup/ui/form_file.h"
 #include "setup/ui/form_file_dump.h"
+#include "support/shared_forms.h"
 
 namespace zev::ui {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kForms = ZEV_SHARED_FORMS;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<fs::path> FormsIn(const char* folder) {
-  std::vector<fs::path> paths;
-  for (const auto& entry : fs::directory_iterator(kForms / folder)) {
-    if (entry.path().extension() == ".dfm") paths.push_back(entry.path());
-  }
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
+using zev::testing::kSharedForms;
+using zev::testing::ReadWholeFile;
+using zev::testing::SharedFormsIn;
 
 // name.dfm and name.bin.dfm share the reference name.tree.txt.
 fs::path ReferenceFor(const fs::path& form) {
   std::string stem = form.stem().string();
   if (stem.ends_with(".bin")) stem.resize(stem.size() - 4);
-  return kForms / "reference" / (stem + ".tree.txt");
+  return kSharedForms / "reference" / (stem + ".tree.txt");
 }
 
 std::string DumpOf(const fs::path& form) {
-  return DumpFormFile(ReadFormFile(ReadFile(form), form.string()));
+  return DumpFormFile(ReadFormFile(ReadWholeFile(form), form.string()));
 }
 
-class RealFormTest : public testing::TestWithParam<const char*> {
+class RealFormTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (!fs::is_directory(kForms)) GTEST_SKIP() << "no shared forms at " << kForms;
+    if (!zev::testing::HaveSharedForms()) GTEST_SKIP() << "no shared forms at " << kSharedForms;
   }
 };
 
 TEST_P(RealFormTest, DumpsAsItsReference) {
-  const auto forms = FormsIn(GetParam());
+  const auto forms = SharedFormsIn(GetParam());
   ASSERT_FALSE(forms.empty());
   for (const fs::path& form : forms) {
-    EXPECT_EQ(DumpOf(form), ReadFile(ReferenceFor(form))) << form;
+    EXPECT_EQ(DumpOf(form), ReadWholeFile(ReferenceFor(form))) << form;
   }
 }
 
 TEST_P(RealFormTest, EveryCutCopyIsAnError) {
-  for (const fs::path& form : FormsIn(GetParam())) {
-    const std::string bytes = ReadFile(form);
+  for (const fs::path& form : SharedFormsIn(GetParam())) {
+    const std::string bytes = ReadWholeFile(form);
     // What follows the root's last byte (line ends) may go; anything more may not.
     const std::size_t whole = bytes.find_last_not_of(" \r\n\t") + 1;
     const std::size_t step = std::max<std::size_t>(1, whole / 60);
@@ -73,14 +59,14 @@ TEST_P(RealFormTest, EveryCutCopyIsAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, RealFormTest,
-                         testing::Values("text", "binary", "binary-real", "unknown-class", "utf8"));
+                         ::testing::Values("text", "binary", "binary-real", "unknown-class", "utf8"));
 
 TEST(RealFormPairTest, TextAndBinaryFormsReadAlike) {
-  if (!fs::is_directory(kForms)) GTEST_SKIP() << "no shared forms at " << kForms;
-  for (const fs::path& binary : FormsIn("binary")) {
+  if (!zev::testing::HaveSharedForms()) GTEST_SKIP() << "no shared forms at " << kSharedForms;
+  for (const fs::path& binary : SharedFormsIn("binary")) {
     const std::string name = binary.stem().stem().string() + ".dfm";
-    const fs::path text = fs::exists(kForms / "text" / name) ? kForms / "text" / name
-                                                             : kForms / "unknown-class" / name;
+    const fs::path text = fs::exists(kSharedForms / "text" / name) ? kSharedForms / "text" / name
+                                                             : kSharedForms / "unknown-class" / name;
     ASSERT_TRUE(fs::exists(text)) << name;
     EXPECT_EQ(DumpOf(binary), DumpOf(text)) << name;
   }
