@@ -3,28 +3,11 @@
 # input ("file:line: message", "file: offset N: message") and the exit codes (0 done, 2 bad input).
 #   zevform_program_test.sh ZEVFORM WORK_FOLDER
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/program_test.sh"
 zevform=$1 work=$2
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
-failures=0
-
-# expect WHAT CODE COMMAND...: runs it, compares its exit code; stdout to out.txt, stderr to err.txt.
-expect() {
-  local what=$1 code=$2 status=0
-  shift 2
-  "$@" >out.txt 2>err.txt || status=$?
-  if ((status != code)); then
-    echo "FAIL $what: exit $status, expected $code; stderr: $(cat err.txt)"
-    failures=$((failures + 1))
-  else
-    echo "ok   $what"
-  fi
-}
-
-same() {
-  if [[ $2 == "$3" ]]; then echo "ok   $1"; else echo "FAIL $1: got '$2', expected '$3'"; failures=$((failures + 1)); fi
-}
 
 printf "object Form1: TForm1\n  Caption = 'Caf'#233\n  object L: TLabel [0]\n    Tag = \$1F\n  end\nend\n" >form.dfm
 expected=$(printf '0\tobject\tTForm1\tForm1\tCaption="Caf\\u00e9"\n1\tobject@0\tTLabel\tL\tTag=31')
