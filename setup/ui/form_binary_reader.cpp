@@ -182,18 +182,7 @@ class BinaryReader {
         value.text = std::move(*decoded);
         break;
       }
-      case FormBinaryTag::Ident: {
-        value.text = ShortString();
-        // Older writers store booleans and nil as identifiers too.
-        if (value.text == u"True" || value.text == u"False") {
-          value.kind = Kind::Boolean, value.boolean = value.text == u"True", value.text.clear();
-        } else if (value.text == u"nil") {
-          value.kind = Kind::Nil, value.text.clear();
-        } else {
-          value.kind = Kind::Identifier;
-        }
-        break;
-      }
+      case FormBinaryTag::Ident: value = WordValue(ShortString()); break;
       case FormBinaryTag::False: value.kind = Kind::Boolean, value.boolean = false; break;
       case FormBinaryTag::True: value.kind = Kind::Boolean, value.boolean = true; break;
       case FormBinaryTag::Nil: value.kind = Kind::Nil; break;

@@ -57,6 +57,10 @@ struct FormFile {
 // nested deeper than this are refused.
 inline constexpr int kMaxFormNesting = 200;
 
+// A bare word as a value: True/False (a boolean) and nil, in any case, else an identifier.
+// Both forms store booleans and nil this way in older files.
+FormValue WordValue(std::u16string word);
+
 // True when the bytes are the binary form (TPF0, with or without the 16-bit resource header).
 bool IsBinaryFormFile(std::string_view bytes);
 

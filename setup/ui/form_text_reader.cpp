@@ -204,17 +204,7 @@ class TextReader {
       value.kind = FormValue::Kind::Collection;
       ReadCollection(value.items, depth);
     } else if (IsNameByte(c)) {
-      value.text = DottedName("a value");
-      if (value.text == u"True" || value.text == u"False") {
-        value.kind = FormValue::Kind::Boolean;
-        value.boolean = value.text == u"True";
-        value.text.clear();
-      } else if (value.text == u"nil") {
-        value.kind = FormValue::Kind::Nil;
-        value.text.clear();
-      } else {
-        value.kind = FormValue::Kind::Identifier;
-      }
+      value = WordValue(DottedName("a value"));
     } else {
       Fail(AtEnd() ? "file ends where a value is expected" : "expected a value");
     }
