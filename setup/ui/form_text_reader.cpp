@@ -1,7 +1,6 @@
 #include "setup/ui/form_text_reader.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "setup/platform/error.h"
 #include "setup/ui/form_strings.h"

@@ -30,9 +30,9 @@ class BinaryWriter {
     for (int i = 0; i < size; ++i, value >>= 8) out_.push_back(static_cast<char>(value & 0xFF));
   }
 
-  void ShortString(const std::u16string& text) {
+  void ShortString(const std::u16string& text, std::size_t limit = 255) {
     const std::string bytes = zev::ui::Utf16ToUtf8(text);
-    if (bytes.size() > 255) throw zev::Error("a name longer than 255 bytes");
+    if (bytes.size() > limit) throw zev::Error("a name longer than " + std::to_string(limit) + " bytes");
     out_.push_back(static_cast<char>(bytes.size()));
     out_ += bytes;
   }
@@ -98,7 +98,8 @@ class BinaryWriter {
     if (object.position) flags |= zev::ui::kFormChildPositionFlag;
     if (flags != 0) out_.push_back(static_cast<char>(0xF0 | flags));
     if (object.position) Integer(*object.position);
-    ShortString(object.className);
+    // A length byte of 0xF0 or more would read as the prefix flags.
+    ShortString(object.className, 0xEF);
     ShortString(object.name);
     Properties(object.properties);
     for (const FormObject& child : object.children) WriteObject(child);

@@ -56,8 +56,13 @@ int main(int argc, char** argv) {
       if ((to != "text" && to != "binary") || out.empty()) return Usage();
       const std::string path = argv[2];
       const zev::ui::FormFile file = zev::ui::ReadFormFile(ReadWholeFile(path), path);
-      WriteWholeFile(out, to == "text" ? zevform::WriteTextFormFile(file)
-                                       : zevform::WriteBinaryFormFile(file));
+      std::string written;
+      try {
+        written = to == "text" ? zevform::WriteTextFormFile(file) : zevform::WriteBinaryFormFile(file);
+      } catch (const zev::Error& error) {
+        throw zev::Error(path + ": the " + to + " form cannot hold it: " + error.what());
+      }
+      WriteWholeFile(out, written);
       return 0;
     }
     return Usage();

@@ -120,7 +120,13 @@ TEST(FormWritersTest, WhatTheFormsCannotHoldIsAnError) {
   EXPECT_EQ(BinaryRoundTrip(infinite), DumpFormFile(infinite)) << "the binary form holds it";
 
   FormFile longName;
-  longName.root.className = std::u16string(256, u'T');
+  longName.root.name = std::u16string(255, u'N');
+  longName.root.className = std::u16string(239, u'T');
+  EXPECT_EQ(BinaryRoundTrip(longName), DumpFormFile(longName)) << "the longest names it holds";
+  longName.root.className += u'T';
+  EXPECT_THROW(WriteBinaryFormFile(longName), zev::Error) << "a class name that reads as prefix flags";
+  longName.root.className.pop_back();
+  longName.root.name += u'N';
   EXPECT_THROW(WriteBinaryFormFile(longName), zev::Error);
 }
 
