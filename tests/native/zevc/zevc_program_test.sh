@@ -3,28 +3,11 @@
 # "file:line: message" reports and the exit codes (0 done, 1 check failed, 2 bad input).
 #   zevc_program_test.sh ZEVC WORK_FOLDER
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/program_test.sh"
 zevc=$1 work=$2
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
-failures=0
-
-# expect WHAT CODE COMMAND...: runs it, compares its exit code; its stderr goes to err.txt.
-expect() {
-  local what=$1 code=$2 status=0
-  shift 2
-  "$@" 2>err.txt || status=$?
-  if ((status != code)); then
-    echo "FAIL $what: exit $status, expected $code; stderr: $(cat err.txt)"
-    failures=$((failures + 1))
-  else
-    echo "ok   $what"
-  fi
-}
-
-same() {
-  if [[ $2 == "$3" ]]; then echo "ok   $1"; else echo "FAIL $1: got '$2', expected '$3'"; failures=$((failures + 1)); fi
-}
 
 cat >good.zevs <<'SOURCE'
 [package]

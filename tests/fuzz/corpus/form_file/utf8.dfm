@@ -1,0 +1,3 @@
+﻿object Café: TForm
+  Caption = 'café'
+end
