@@ -87,6 +87,7 @@ class BinaryReader {
 
   void ReadObject(FormObject& object, int depth) {
     CheckDepth(depth);
+    object.offset = pos_;
     if (Left() > 0 && (static_cast<unsigned char>(bytes_[pos_]) & 0xF0) == 0xF0) {
       const unsigned char flags = Byte() & 0x0F;
       if (flags & kFormInlineFlag) object.kind = FormObject::Kind::Inline;

@@ -2,6 +2,7 @@
 // A form file (.dfm) as it is stored: objects with their properties in file order and typed
 // values, read from the text or the binary form. Both readers give the same tree; what a dialog
 // may hold is decided later, when the tree becomes a FormModel.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ struct FormObject {
   std::u16string name;  // empty when the file gives none
   std::vector<FormProperty> properties;
   std::vector<FormObject> children;
+  // Where the object starts, for messages of later stages: the line of its header in the text
+  // form (0 in the binary form), the byte offset of its header in the binary form.
+  int line = 0;
+  std::size_t offset = 0;
 };
 
 struct FormFile {

@@ -1,5 +1,7 @@
 #include "setup/ui/form_strings.h"
 
+#include <iterator>
+
 namespace zev::ui {
 
 std::u16string BytesToUtf16(std::string_view bytes) {
@@ -84,6 +86,41 @@ bool IsAscii(std::u16string_view text) {
     if (unit >= 0x80) return false;
   }
   return true;
+}
+
+namespace {
+
+// Bytes 0x80..0x9F of Windows-1252 whose characters lie above U+00FF.
+struct Cp1252Extra {
+  char16_t unit;
+  unsigned char byte;
+};
+constexpr Cp1252Extra kCp1252Extras[] = {
+    {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2020, 0x86},
+    {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A}, {0x2039, 0x8B}, {0x0152, 0x8C},
+    {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92}, {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95},
+    {0x2013, 0x96}, {0x2014, 0x97}, {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B},
+    {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
+
+char Windows1252Byte(char16_t unit) {
+  if (unit < 0x100) return static_cast<char>(unit);
+  for (const Cp1252Extra& extra : kCp1252Extras)
+    if (extra.unit == unit) return static_cast<char>(extra.byte);
+  return '?';
+}
+
+}  // namespace
+
+std::string Utf16ToWindows1252(std::u16string_view text) {
+  std::string ansi;
+  ansi.reserve(text.size());
+  for (auto it = text.begin(); it != text.end(); ++it) {
+    const bool pair = *it >= 0xD800 && *it < 0xDC00 && std::next(it) != text.end() &&
+                      *std::next(it) >= 0xDC00 && *std::next(it) < 0xE000;
+    if (pair) ++it;
+    ansi.push_back(pair ? '?' : Windows1252Byte(*it));
+  }
+  return ansi;
 }
 
 }  // namespace zev::ui

@@ -115,6 +115,7 @@ class TextReader {
   // After the keyword: [Name:] TClass [N], properties, children, end.
   void ReadObjectBody(FormObject& object, int depth) {
     CheckDepth(depth);
+    object.line = line_;
     std::u16string first = DottedName("a class name");
     SkipBlanks();
     if (Peek() == ':') {
