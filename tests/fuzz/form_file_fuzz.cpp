@@ -1,6 +1,6 @@
 // Any input, read as either form of a form file, is read or refused with zev::Error and never
 // crashes. What reads writes back through the binary form (and, read as text, through the text
-// form) to the same dump.
+// form) to the same dump, and loads into a dialog model or is refused, never half loaded.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "setup/ui/form_binary_reader.h"
 #include "setup/ui/form_file.h"
 #include "setup/ui/form_file_dump.h"
+#include "setup/ui/dialog_model_loader.h"
 #include "setup/ui/form_text_reader.h"
 #include "tools/zevform/form_writers.h"
 
@@ -23,6 +24,13 @@ void CheckSameDump(const std::string& written, const std::string& dump) {
 
 void CheckRoundTrips(const FormFile& file, bool viaText) {
   const std::string dump = zev::ui::DumpFormFile(file);
+  try {
+    zev::ui::FormModel model = zev::ui::LoadDialogModel(file, "fuzz.dfm");
+    // The whole tree or nothing: the root is the file's root.
+    if (model.root.Children().size() != file.root.children.size()) std::abort();
+  } catch (const zev::Error&) {
+    // A class outside the dialog's, or a value the model cannot hold.
+  }
   try {
     CheckSameDump(zevform::WriteBinaryFormFile(file), dump);
   } catch (const zev::Error&) {
