@@ -54,7 +54,7 @@ void CommandTable::Add(CommandSpec spec) {
 }
 
 const CommandSpec* CommandTable::Find(std::string_view name) const {
-  auto found = specs_.find(std::string(name));
+  auto found = specs_.find(name);
   return found == specs_.end() ? nullptr : &found->second;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <string_view>
 #include <unordered_map>
 
 #include "setup/engine/engine_context.h"
@@ -104,7 +105,12 @@ class CommandTable {
   const CommandSpec* Find(std::string_view name) const;
 
  private:
-  std::unordered_map<std::string, CommandSpec> specs_;
+  // Looked up by the view of the script's name on every command, without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, CommandSpec, NameHash, std::equal_to<>> specs_;
 };
 
 }  // namespace zev

@@ -48,15 +48,15 @@ class PluginHost {
 
 // What a build has while the wizard, the translations and the plug-in libraries are absent:
 // no translations, no dialog on screen and nothing to show progress on. A plug-in command
-// cannot run and says so.
-class AbsentLanguage final : public LanguageService {
+// cannot run and says so. Tests derive from them to change one answer.
+class AbsentLanguage : public LanguageService {
  public:
   bool SelectLanguage() override { return true; }
   void LoadTranslations(const std::string&) override {}
   std::string Translate(const std::string& text, const std::string&, int) override { return text; }
 };
 
-class AbsentDialogs final : public DialogService {
+class AbsentDialogs : public DialogService {
  public:
   void ResetForRun() override {}
   bool CancelConfirmed() override { return false; }

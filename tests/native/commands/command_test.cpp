@@ -159,10 +159,8 @@ TEST(TranslatedTextTest, WithoutALanguageItIsTheExpandedParameter) {
 }
 
 // Translates by key and slot into a text that itself holds a reference.
-class TranslatingLanguage : public LanguageService {
+class TranslatingLanguage : public AbsentLanguage {
  public:
-  bool SelectLanguage() override { return true; }
-  void LoadTranslations(const std::string&) override {}
   std::string Translate(const std::string& text, const std::string& key, int slot) override {
     return "$PRODUCT$ [" + key + " " + std::to_string(slot) + "] " + text;
   }

@@ -408,11 +408,8 @@ TEST(EngineStateSavingTest, AMaintenanceRunRewritesTheVariablesAndKeepsTheRest) 
 
 // Freeing the dialogs at the end of the run fails: the failure reaches start-up, and the run
 // is still saved first.
-class FailingDialogs : public DialogService {
+class FailingDialogs : public AbsentDialogs {
  public:
-  void ResetForRun() override {}
-  bool CancelConfirmed() override { return false; }
-  bool ModelessDialogShown() override { return false; }
   void FreeDialogs() override { throw Error("dialog pool damaged"); }
 };
 

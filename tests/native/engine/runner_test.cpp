@@ -329,13 +329,10 @@ TEST_F(RunnerTest, EngineSettingsAreRefreshedBeforeEveryCommand) {
 }
 
 // Records the plug-in commands the runner hands over and the end of the run.
-class RecordingServices : public PluginHost, public DialogService {
+class RecordingServices : public PluginHost, public AbsentDialogs {
  public:
   Lines calls;
   void Run(Command& command) override { calls.push_back("plugin " + command.Name()); }
-  void ResetForRun() override {}
-  bool CancelConfirmed() override { return false; }
-  bool ModelessDialogShown() override { return false; }
   void FreeDialogs() override { calls.push_back("exit"); }
 };
 
