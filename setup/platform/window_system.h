@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,8 +35,13 @@ struct DialogEvents {
   // The user asks to close the window (title-bar button, Alt+F4). True lets it close: a modal
   // window then ends with kModalCancel, a modeless one hides. Without a handler it closes.
   std::function<bool()> closeQuery;
-  // The user clicked a control; the argument is its component name.
+  // The user clicked a control (a button, a check box, a label, an image or a shape, on
+  // mouse-up); the argument is its component name. Return and Escape press the form's default
+  // and cancel buttons, which counts as their click.
   std::function<void(const std::string& component)> click;
+  // The user changed a control's value (typed in an edit, selected in a list, combo or tree,
+  // moved a track bar, checked an item of a check list).
+  std::function<void(const std::string& component)> change;
 };
 
 // A window built from a form model. Its controls are reached by component name, the form itself
@@ -64,6 +70,9 @@ class DialogWindow {
   // Ends ShowModal with the result (not 0). Error when the window is not shown modally.
   virtual void EndModal(int result) = 0;
   virtual void Hide() = 0;
+  // Handles messages one at a time, the window's events included, until done() holds; the
+  // window is shown and stays shown. A modal page waits for its result this way.
+  virtual void WaitUntil(const std::function<bool()>& done) = 0;
   // Paints the window and its controls now, without waiting for a message loop.
   virtual void Repaint() = 0;
 };
@@ -80,9 +89,13 @@ class WindowSystem {
   virtual std::unique_ptr<DialogWindow> Create(const ui::FormModel& form,
                                                DialogEvents events = {}) = 0;
   // A modal message box over the owner (none: 0); an owner that no longer exists is left out.
+  // defaultButton counts the box's buttons from 1.
   virtual Answer ShowMessageBox(WindowHandle owner, const std::string& caption,
                                 const std::string& text, MessageIcon icon,
-                                MessageButtons buttons) = 0;
+                                MessageButtons buttons, int defaultButton = 1) = 0;
+  // The shell's folder chooser over the owner: file-system folders only, no title, nothing
+  // preselected. The chosen folder without a trailing backslash; nothing when the user cancels.
+  virtual std::optional<std::string> BrowseForFolder(WindowHandle owner) = 0;
 };
 
 }  // namespace zev::platform

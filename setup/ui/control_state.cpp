@@ -18,6 +18,7 @@ enum Field : unsigned {
   kEnabled = 1u << 7,
   kVisible = 1u << 8,
   kBounds = 1u << 9,
+  kItemChecks = 1u << 10,
 };
 
 constexpr unsigned kEveryControl = kEnabled | kVisible | kBounds;
@@ -25,9 +26,28 @@ constexpr unsigned kEveryControl = kEnabled | kVisible | kBounds;
 unsigned FieldsOf(ControlKind kind) {
   switch (kind) {
     case ControlKind::Form:
-    case ControlKind::Label: return kEveryControl | kText;
-    case ControlKind::Image: return kEveryControl;
-    case ControlKind::ProgressBar: return kEveryControl | kPosition | kMinimum | kMaximum;
+    case ControlKind::Label:
+    case ControlKind::Button:
+    case ControlKind::Edit:
+    case ControlKind::Memo:
+    case ControlKind::GroupBox:
+    case ControlKind::Panel:
+    case ControlKind::TabSheet: return kEveryControl | kText;
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: return kEveryControl | kText | kChecked;
+    case ControlKind::ListBox:
+    case ControlKind::TreeView: return kEveryControl | kItems | kSelectedIndex;
+    case ControlKind::CheckListBox: return kEveryControl | kItems | kSelectedIndex | kItemChecks;
+    case ControlKind::ComboBox: return kEveryControl | kText | kItems | kSelectedIndex;
+    case ControlKind::PageControl: return kEveryControl | kSelectedIndex;
+    case ControlKind::ProgressBar:
+    case ControlKind::TrackBar:
+    case ControlKind::UpDown: return kEveryControl | kPosition | kMinimum | kMaximum;
+    case ControlKind::Bevel:
+    case ControlKind::Shape:
+    case ControlKind::Image:
+    case ControlKind::Placeholder: return kEveryControl;
+    case ControlKind::NonVisual: return 0;
   }
   return 0;
 }
@@ -41,7 +61,7 @@ constexpr FieldName kFieldNames[] = {
     {kText, "text"},           {kChecked, "checked state"}, {kPosition, "position"},
     {kMinimum, "minimum"},     {kMaximum, "maximum"},       {kItems, "items"},
     {kSelectedIndex, "selected index"}, {kEnabled, "enabled state"}, {kVisible, "visibility"},
-    {kBounds, "bounds"},
+    {kBounds, "bounds"},       {kItemChecks, "item checks"},
 };
 
 unsigned FieldsSet(const ControlState& s) {
@@ -56,6 +76,7 @@ unsigned FieldsSet(const ControlState& s) {
   if (s.enabled) set |= kEnabled;
   if (s.visible) set |= kVisible;
   if (s.bounds) set |= kBounds;
+  if (s.itemChecks) set |= kItemChecks;
   return set;
 }
 
@@ -85,6 +106,19 @@ ControlState Merged(ControlKind kind, ControlState state, const ControlState& ch
   Take(state.enabled, change.enabled);
   Take(state.visible, change.visible);
   Take(state.bounds, change.bounds);
+  Take(state.itemChecks, change.itemChecks);
+  // New items start unchecked and unselected unless the change says otherwise.
+  if (change.items && FieldsOf(kind) & kItemChecks && !change.itemChecks)
+    state.itemChecks = std::vector<bool>(change.items->size(), false);
+  if (change.items && !change.selectedIndex && state.selectedIndex) state.selectedIndex = -1;
+  if (state.items && state.itemChecks && state.itemChecks->size() != state.items->size())
+    throw Error(owner + " has " + std::to_string(state.items->size()) + " items but " +
+                std::to_string(state.itemChecks->size()) + " check marks");
+  if (state.selectedIndex && *state.selectedIndex < -1)
+    throw Error(owner + " cannot select item " + std::to_string(*state.selectedIndex));
+  if (state.selectedIndex && state.items &&
+      *state.selectedIndex >= static_cast<int>(state.items->size()))
+    throw Error(owner + " has no item " + std::to_string(*state.selectedIndex));
   if (state.bounds && (state.bounds->width < 0 || state.bounds->height < 0))
     throw Error(owner + " cannot be " + std::to_string(state.bounds->width) + " x " +
                 std::to_string(state.bounds->height) + " pixels");

@@ -9,19 +9,46 @@
 
 namespace zev::ui {
 
-// The kinds of control window systems can build so far. A form is the window itself.
-enum class ControlKind { Form, Label, Image, ProgressBar };
+// The kinds of control window systems build. A form is the window itself; NonVisual
+// components (a glass frame's settings) hold values but no window.
+enum class ControlKind {
+  Form,
+  Label,         // labels and static texts
+  Button,        // push, bitmap and speed buttons
+  Edit,          // one line: edits and masked edits
+  Memo,          // several lines: memos and rich edits
+  CheckBox,
+  RadioButton,
+  ListBox,       // list boxes and the file, folder and shell lists
+  CheckListBox,
+  ComboBox,      // combo boxes and the drive, filter and shell combos
+  GroupBox,
+  Panel,
+  Bevel,         // bevels and form shapes: lines and frames
+  Shape,
+  Image,
+  ProgressBar,   // progress bars and gauges
+  TrackBar,
+  UpDown,
+  PageControl,
+  TabSheet,
+  TreeView,      // tree views and shell trees
+  Placeholder,   // HTML, Flash and animation frames: a framed area until their content arrives
+  NonVisual,
+};
 
 // A control's state. In a change, the fields that are set are applied; in what a control reports,
 // the fields it has are set.
 struct ControlState {
-  std::optional<std::string> text;  // a form's caption, a label's text
+  std::optional<std::string> text;  // a caption, an edit's text; lines end in CR LF in a memo
   std::optional<bool> checked;
   std::optional<int> position;
   std::optional<int> minimum;
   std::optional<int> maximum;
+  // List and combo items; a tree's nodes as paths, the levels joined by "\\", parents first.
   std::optional<std::vector<std::string>> items;
-  std::optional<int> selectedIndex;
+  std::optional<int> selectedIndex;  // -1: none; a page control's active page
+  std::optional<std::vector<bool>> itemChecks;  // check lists: one per item
   std::optional<bool> enabled;
   std::optional<bool> visible;
   std::optional<platform::Rect> bounds;

@@ -1,13 +1,16 @@
 #pragma once
-// The component classes a dialog file may hold below its form. Later stages add what they need
-// per class (how to build it, its defaults) as columns of this one table.
+// The component classes a dialog file may hold below its form, with the kind of control each
+// becomes. One table: loading, planning and drawing all read it.
 #include <span>
 #include <string_view>
+
+#include "setup/ui/control_state.h"
 
 namespace zev::ui {
 
 struct DialogClass {
   std::string_view name;  // as the designers spell it; files may use any case
+  ControlKind kind;
 };
 
 std::span<const DialogClass> DialogClasses();

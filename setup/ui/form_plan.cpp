@@ -1,33 +1,16 @@
 #include "setup/ui/form_plan.h"
 
 #include <algorithm>
-#include <limits>
+#include <cstdlib>
+#include <map>
+#include <set>
 
-#include "setup/platform/error.h"
-#include "setup/platform/text_util.h"
-#include "setup/ui/bitmap_file.h"
-#include "setup/ui/picture_data.h"
+#include "setup/ui/control_plans.h"
+#include "setup/ui/dialog_classes.h"
+#include "setup/ui/plan_properties.h"
 
 namespace zev::ui {
 namespace {
-
-struct ControlClass {
-  std::string_view className;
-  ControlKind kind;
-};
-
-// The control classes window systems build so far.
-constexpr ControlClass kControlClasses[] = {
-    {"TLabel", ControlKind::Label},
-    {"TImage", ControlKind::Image},
-    {"TProgressBar", ControlKind::ProgressBar},
-};
-
-template <typename Enum>
-struct Spelling {
-  std::string_view identifier;
-  Enum value;
-};
 
 constexpr Spelling<BorderStyle> kBorderStyles[] = {
     {"bsNone", BorderStyle::None},         {"bsSingle", BorderStyle::Single},
@@ -35,34 +18,17 @@ constexpr Spelling<BorderStyle> kBorderStyles[] = {
     {"bsToolWindow", BorderStyle::ToolWindow}, {"bsSizeToolWin", BorderStyle::SizeToolWindow},
 };
 
-constexpr Spelling<Alignment> kAlignments[] = {
-    {"taLeftJustify", Alignment::Left},
-    {"taCenter", Alignment::Centre},
-    {"taRightJustify", Alignment::Right},
+enum class AlignTo { None, Top, Bottom, Left, Right, Client };
+constexpr Spelling<AlignTo> kAligns[] = {
+    {"alNone", AlignTo::None}, {"alTop", AlignTo::Top},     {"alBottom", AlignTo::Bottom},
+    {"alLeft", AlignTo::Left}, {"alRight", AlignTo::Right}, {"alClient", AlignTo::Client},
+    {"alCustom", AlignTo::None},
 };
 
-template <typename Enum, std::size_t N>
-Enum ReadEnum(const Component& c, std::string_view property, const Spelling<Enum> (&spellings)[N],
-              Enum fallback) {
-  const Identifier* value = c.Get<Identifier>(property);
-  if (!value) return fallback;
-  for (const auto& s : spellings)
-    if (EqualsIgnoreCase(s.identifier, value->name)) return s.value;
-  throw Error("Property " + std::string(property) + " of " + c.Describe() +
-              " has an unknown value " + value->name);
-}
-
-int ReadInt(const Component& c, std::string_view property, int fallback) {
-  std::int64_t value = c.IntegerOr(property, fallback);
-  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-    throw Error("Property " + std::string(property) + " of " + c.Describe() + " is out of range");
-  return static_cast<int>(value);
-}
-
-platform::Rect ReadBounds(const Component& c) {
-  return {ReadInt(c, "Left", 0), ReadInt(c, "Top", 0), ReadInt(c, "Width", 0),
-          ReadInt(c, "Height", 0)};
-}
+// A form without a client size loses this much to its frame and caption.
+constexpr platform::Size kFrameAllowance{8, 34};
+// Deeper trees are damage: a dialog is a few levels deep.
+constexpr int kDeepestNesting = 32;
 
 BorderIcons ReadBorderIcons(const Component& form) {
   BorderIcons icons;
@@ -74,88 +40,222 @@ BorderIcons ReadBorderIcons(const Component& form) {
     else if (EqualsIgnoreCase(name, "biMinimize")) icons.minimize = true;
     else if (EqualsIgnoreCase(name, "biMaximize")) icons.maximize = true;
     else if (EqualsIgnoreCase(name, "biHelp")) icons.help = true;
-    else throw Error("Property BorderIcons of " + form.Describe() + " has an unknown value " + name);
+    else ThrowUnknownValue(form, "BorderIcons", name);
   }
   return icons;
 }
 
-FontPlan ReadFont(const Component& form) {
-  FontPlan font;
-  font.name = form.TextOr("Font.Name", font.name);
-  if (form.Find("Font.Size"))
-    font.points = ReadInt(form, "Font.Size", font.points);
-  else if (form.Find("Font.Height"))
-    font.pixelHeight = ReadInt(form, "Font.Height", 0);
-  if (font.name.empty() || (!font.pixelHeight && font.points <= 0))
-    throw Error("The font of " + form.Describe() + " has no name or no size");
-  return font;
-}
-
-PlannedControl PlanCommon(const Component& c, ControlKind kind) {
-  PlannedControl control;
-  control.name = c.Name();
-  control.className = c.ClassName();
-  control.kind = kind;
-  control.state.bounds = ReadBounds(c);
-  control.state.enabled = c.BooleanOr("Enabled", true);
-  control.state.visible = c.BooleanOr("Visible", kind != ControlKind::Form);
-  return control;
-}
-
-void PlanLabel(const Component& c, PlannedControl& label) {
-  label.state.text = c.TextOr("Caption", "");
-  label.wordWrap = c.BooleanOr("WordWrap", false);
-  label.showAccelChar = c.BooleanOr("ShowAccelChar", true);
-  label.alignment = ReadEnum(c, "Alignment", kAlignments, Alignment::Left);
-}
-
-void PlanImage(const Component& c, PlannedControl& image) {
-  image.transparent = c.BooleanOr("Transparent", false);
-  const BinaryData* data = c.Get<BinaryData>("Picture.Data");
-  if (!data) return;
-  image.picture = std::string(BitmapFileOfPicture(data->bytes, c.Describe()));
-  std::optional<platform::Size> size = CompleteBitmapSize(image.picture);
-  if (!size) throw Error("The picture of " + c.Describe() + " is not a complete bitmap");
-  if (c.BooleanOr("AutoSize", false)) {
-    image.state.bounds->width = size->width;
-    image.state.bounds->height = size->height;
+bool HoldsControls(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Form:
+    case ControlKind::Panel:
+    case ControlKind::GroupBox:
+    case ControlKind::TabSheet:
+    case ControlKind::PageControl: return true;
+    default: return false;
   }
 }
 
-void PlanProgressBar(const Component& c, PlannedControl& bar) {
-  ControlState range;
-  range.minimum = ReadInt(c, "Min", 0);
-  range.maximum = ReadInt(c, "Max", 100);
-  range.position = ReadInt(c, "Position", 0);
-  bar.state = Merged(ControlKind::ProgressBar, bar.state, range, bar.Describe());
-  bar.smooth = c.BooleanOr("Smooth", false);
-}
-
-ControlKind KindOfClass(const Component& c) {
-  for (const auto& known : kControlClasses)
-    if (EqualsIgnoreCase(known.className, c.ClassName())) return known.kind;
-  throw Error("The window system has no control of class " + c.ClassName() + " (" + c.Name() +
-              ")");
-}
-
-PlannedControl PlanControl(const Component& c) {
-  PlannedControl control = PlanCommon(c, KindOfClass(c));
-  switch (control.kind) {
-    case ControlKind::Label: PlanLabel(c, control); break;
-    case ControlKind::Image: PlanImage(c, control); break;
-    case ControlKind::ProgressBar: PlanProgressBar(c, control); break;
-    case ControlKind::Form: break;
+bool TakesFocus(const PlannedControl& c) {
+  switch (c.kind) {
+    case ControlKind::Edit:
+    case ControlKind::Memo:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::ListBox:
+    case ControlKind::CheckListBox:
+    case ControlKind::ComboBox:
+    case ControlKind::TrackBar:
+    case ControlKind::TreeView:
+    case ControlKind::PageControl: return true;
+    // Speed buttons are drawn on their parent and never hold the focus.
+    case ControlKind::Button: return !EqualsIgnoreCase(c.className, "TSpeedButton");
+    default: return false;
   }
-  if (!c.Children().empty())
-    throw Error(c.Describe() + " cannot hold " + c.Children().front().Describe());
-  return control;
 }
+
+// Kinds that show their parent's colour unless they set their own.
+bool TakesParentColour(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::GroupBox:
+    case ControlKind::Panel:
+    case ControlKind::TabSheet:
+    case ControlKind::Bevel:
+    case ControlKind::Image:
+    case ControlKind::TrackBar: return true;
+    default: return false;
+  }
+}
+
+GlassPlan ReadGlass(const Component& c) {
+  GlassPlan glass;
+  glass.enabled = c.BooleanOr("GlassEnabled", false);
+  glass.left = ReadInt(c, "GlassLeft", 0);
+  glass.top = ReadInt(c, "GlassTop", 0);
+  glass.right = ReadInt(c, "GlassRight", 0);
+  glass.bottom = ReadInt(c, "GlassBottom", 0);
+  glass.sheetOfGlass = c.BooleanOr("SheetofGlass", false);
+  return glass;
+}
+
+class Planner {
+ public:
+  explicit Planner(FormPlan& plan) : plan_(plan) {}
+
+  void AddChildren(const Component& parent, std::size_t parentIndex, int depth) {
+    if (depth > kDeepestNesting) throw Error(parent.Describe() + " lies too deep in the form");
+    std::vector<std::size_t> placed;
+    for (const Component& child : parent.Children()) {
+      const DialogClass* row = FindDialogClass(child.ClassName());
+      if (!row)
+        throw Error("The window system has no control of class " + child.ClassName() + " (" +
+                    child.Name() + ")");
+      if (row->kind == ControlKind::NonVisual) {
+        if (!plan_.glass) plan_.glass = ReadGlass(child);
+        continue;
+      }
+      const PlannedControl& holder = plan_.controls[parentIndex];
+      if (!HoldsControls(holder.kind))
+        throw Error(holder.Describe() + " cannot hold " + child.Describe());
+      if ((row->kind == ControlKind::TabSheet) != (holder.kind == ControlKind::PageControl))
+        throw Error(child.Describe() + " cannot lie in " + holder.Describe() +
+                    ": tab sheets and page controls go together");
+      std::size_t index = Add(child, row->kind, parentIndex);
+      AddChildren(child, index, depth + 1);
+    }
+  }
+
+  // Parents first, so that each one's place is final before its children take their edges.
+  void Layout() {
+    for (std::size_t i = 0; i < plan_.controls.size(); ++i) {
+      std::vector<std::size_t> children;
+      for (std::size_t j = i + 1; j < plan_.controls.size(); ++j)
+        if (plan_.controls[j].parent == i) children.push_back(j);
+      if (plan_.controls[i].kind == ControlKind::PageControl) PlaceSheets(i, children);
+      AlignChildren(i, children);
+    }
+  }
+
+ private:
+  std::size_t Add(const Component& c, ControlKind kind, std::size_t parentIndex) {
+    const PlannedControl& parent = plan_.controls[parentIndex];
+    PlannedControl control;
+    control.name = c.Name();
+    control.className = c.ClassName();
+    control.kind = kind;
+    control.parent = parentIndex;
+    control.state.bounds = ReadBounds(c);
+    control.state.enabled = c.BooleanOr("Enabled", true);
+    control.state.visible = c.BooleanOr("Visible", true);
+    bool ownFont = !c.BooleanOr("ParentFont", true) || c.Find("Font.Name") || c.Find("Font.Height") ||
+                   c.Find("Font.Size") || c.Find("Font.Style") || c.Find("Font.Color");
+    control.font = ownFont ? ReadFont(c, parent.font) : parent.font;
+    control.colour = parent.colour;
+    PlanKind(c, control);
+    if (TakesParentColour(kind)) control.colour = ReadColour(c, "Color", parent.colour);
+    control.tabOrder = TakesFocus(control) && c.BooleanOr("TabStop", true) ? ReadInt(c, "TabOrder", 0) : -1;
+    aligns_.push_back(ReadEnum(c, "Align", kAligns, AlignTo::None));
+    if (kind == ControlKind::PageControl) {
+      activePages_[plan_.controls.size()] = ReadReference(c, "ActivePage");
+    }
+    plan_.controls.push_back(std::move(control));
+    return plan_.controls.size() - 1;
+  }
+
+  // Sheets fill the page control below its tab row; the active one shows.
+  void PlaceSheets(std::size_t index, const std::vector<std::size_t>& sheets) {
+    PlannedControl& pages = plan_.controls[index];
+    const platform::Rect outer = *pages.state.bounds;
+    const int tabs = TabRowHeight(pages.font);
+    const std::string& active = activePages_[index];
+    int activeIndex = sheets.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+      if (EqualsIgnoreCase(plan_.controls[sheets[i]].name, active)) activeIndex = static_cast<int>(i);
+    pages.state.selectedIndex = activeIndex;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      PlannedControl& sheet = plan_.controls[sheets[i]];
+      sheet.state.bounds = platform::Rect{4, tabs + 2, std::max(0, outer.width - 8),
+                                          std::max(0, outer.height - tabs - 6)};
+      sheet.state.visible = static_cast<int>(i) == activeIndex;
+    }
+  }
+
+  platform::Size ClientSizeOf(std::size_t index) const {
+    const PlannedControl& c = plan_.controls[index];
+    if (index == 0) {
+      if (plan_.clientSize) return *plan_.clientSize;
+      return {std::max(0, c.state.bounds->width - kFrameAllowance.width),
+              std::max(0, c.state.bounds->height - kFrameAllowance.height)};
+    }
+    return c.state.bounds->Extent();
+  }
+
+  // Aligned children take the parent's edges in the designer's order: top, bottom, left and
+  // right strips, then the client rest.
+  void AlignChildren(std::size_t parentIndex, const std::vector<std::size_t>& children) {
+    platform::Size client = ClientSizeOf(parentIndex);
+    int top = 0, bottom = client.height, left = 0, right = client.width;
+    if (plan_.controls[parentIndex].kind == ControlKind::GroupBox) top = std::abs(FontPixels(plan_.controls[parentIndex].font));
+    auto of = [&](AlignTo align) {
+      std::vector<std::size_t> picked;
+      for (std::size_t i : children)
+        if (aligns_[i - 1] == align && *plan_.controls[i].state.visible) picked.push_back(i);
+      auto rect = [&](std::size_t i) { return *plan_.controls[i].state.bounds; };
+      std::stable_sort(picked.begin(), picked.end(), [&](std::size_t a, std::size_t b) {
+        switch (align) {
+          case AlignTo::Top: return rect(a).top < rect(b).top;
+          case AlignTo::Bottom: return rect(a).top + rect(a).height > rect(b).top + rect(b).height;
+          case AlignTo::Left: return rect(a).left < rect(b).left;
+          case AlignTo::Right: return rect(a).left + rect(a).width > rect(b).left + rect(b).width;
+          default: return false;
+        }
+      });
+      return picked;
+    };
+    auto set = [&](std::size_t i, int l, int t, int w, int h) {
+      plan_.controls[i].state.bounds = platform::Rect{l, t, std::max(0, w), std::max(0, h)};
+    };
+    for (std::size_t i : of(AlignTo::Top)) {
+      int h = plan_.controls[i].state.bounds->height;
+      set(i, left, top, right - left, h);
+      top += h;
+    }
+    for (std::size_t i : of(AlignTo::Bottom)) {
+      int h = plan_.controls[i].state.bounds->height;
+      bottom -= h;
+      set(i, left, bottom, right - left, h);
+    }
+    for (std::size_t i : of(AlignTo::Left)) {
+      int w = plan_.controls[i].state.bounds->width;
+      set(i, left, top, w, bottom - top);
+      left += w;
+    }
+    for (std::size_t i : of(AlignTo::Right)) {
+      int w = plan_.controls[i].state.bounds->width;
+      right -= w;
+      set(i, right, top, w, bottom - top);
+    }
+    for (std::size_t i : of(AlignTo::Client)) set(i, left, top, right - left, bottom - top);
+  }
+
+  static int FontPixels(const FontPlan& font) {
+    return font.pixelHeight ? *font.pixelHeight : -font.points * 96 / 72;
+  }
+
+  FormPlan& plan_;
+  std::vector<AlignTo> aligns_;  // one per control after the form
+  std::map<std::size_t, std::string> activePages_;  // page control index -> its ActivePage
+};
 
 platform::Size ExtentOfVisibleControls(const FormPlan& plan) {
   platform::Size extent;
   for (std::size_t i = 1; i < plan.controls.size(); ++i) {
     const PlannedControl& c = plan.controls[i];
-    if (!*c.state.visible) continue;
+    if (c.parent != 0 || !*c.state.visible) continue;
     extent.width = std::max(extent.width, c.state.bounds->left + c.state.bounds->width);
     extent.height = std::max(extent.height, c.state.bounds->top + c.state.bounds->height);
   }
@@ -163,14 +263,18 @@ platform::Size ExtentOfVisibleControls(const FormPlan& plan) {
 }
 
 void CheckNamesAreUnique(const FormPlan& plan) {
-  for (std::size_t i = 0; i < plan.controls.size(); ++i)
-    for (std::size_t j = i + 1; j < plan.controls.size(); ++j)
-      if (!plan.controls[i].name.empty() &&
-          EqualsIgnoreCase(plan.controls[i].name, plan.controls[j].name))
-        throw Error("Two components of the form are named " + plan.controls[j].name);
+  std::set<std::string> seen;
+  for (const PlannedControl& c : plan.controls)
+    if (!c.name.empty() && !seen.insert(ToUpperAscii(c.name)).second)
+      throw Error("Two components of the form are named " + c.name);
 }
 
 }  // namespace
+
+int TabRowHeight(const FontPlan& font) {
+  int pixels = font.pixelHeight ? std::abs(*font.pixelHeight) : font.points * 96 / 72;
+  return std::max(18, pixels * 4 / 3 + 6);
+}
 
 std::size_t FormPlan::IndexOf(std::string_view component) const {
   for (std::size_t i = 0; i < controls.size(); ++i)
@@ -178,22 +282,55 @@ std::size_t FormPlan::IndexOf(std::string_view component) const {
   throw Error("The form " + Form().name + " has no component " + std::string(component));
 }
 
+platform::Point FormPlan::OriginOf(std::size_t index) const {
+  platform::Point origin;
+  for (std::size_t i = controls.at(index).parent; i != 0; i = controls[i].parent) {
+    origin.left += controls[i].state.bounds->left;
+    origin.top += controls[i].state.bounds->top;
+  }
+  return origin;
+}
+
+platform::Rect FormPlan::FormRect(std::size_t index) const {
+  platform::Rect rect = *controls.at(index).state.bounds;
+  if (index == 0) return {0, 0, rect.width, rect.height};
+  platform::Point origin = OriginOf(index);
+  rect.left += origin.left;
+  rect.top += origin.top;
+  return rect;
+}
+
+bool FormPlan::EffectivelyVisible(std::size_t index, const std::vector<ControlState>& states) const {
+  for (std::size_t i = index; i != 0; i = controls[i].parent)
+    if (!states.at(i).visible.value_or(false)) return false;
+  return true;
+}
+
 FormPlan PlanForm(const FormModel& model) {
   const Component& form = model.root;
   FormPlan plan;
-  PlannedControl window = PlanCommon(form, ControlKind::Form);
+  PlannedControl window;
+  window.name = form.Name();
+  window.className = form.ClassName();
+  window.kind = ControlKind::Form;
+  window.state.bounds = ReadBounds(form);
+  window.state.enabled = form.BooleanOr("Enabled", true);
+  window.state.visible = form.BooleanOr("Visible", false);
   window.state.text = form.TextOr("Caption", "");
+  plan.font = ReadFont(form, FontPlan{});
+  window.font = plan.font;
+  window.colour = ReadColour(form, "Color", kButtonFaceColour);
   plan.controls.push_back(std::move(window));
   plan.borderStyle = ReadEnum(form, "BorderStyle", kBorderStyles, BorderStyle::Sizeable);
   plan.borderIcons = ReadBorderIcons(form);
-  plan.font = ReadFont(form);
-  for (const Component& child : form.Children()) plan.controls.push_back(PlanControl(child));
+  if (form.Find("ClientWidth") || form.Find("ClientHeight"))
+    plan.clientSize = platform::Size{ReadInt(form, "ClientWidth", 0), ReadInt(form, "ClientHeight", 0)};
+  Planner planner(plan);
+  planner.AddChildren(form, 0, 0);
+  planner.Layout();
   CheckNamesAreUnique(plan);
 
-  if (form.BooleanOr("AutoSize", false))
-    plan.clientSize = ExtentOfVisibleControls(plan);
-  else if (form.Find("ClientWidth") || form.Find("ClientHeight"))
-    plan.clientSize = platform::Size{ReadInt(form, "ClientWidth", 0), ReadInt(form, "ClientHeight", 0)};
+  if (form.BooleanOr("AutoSize", false)) plan.clientSize = ExtentOfVisibleControls(plan);
   for (const PlannedControl& c : plan.controls)
     Merged(c.kind, c.state, {}, c.Describe());  // refuses negative sizes
   if (plan.clientSize && (plan.clientSize->width < 0 || plan.clientSize->height < 0))

@@ -21,14 +21,20 @@ std::string BitmapPictureData(std::string_view bitmapFile) {
   return data;
 }
 
-std::string_view BitmapFileOfPicture(std::string_view data, const std::string& owner) {
+std::string PictureClassOf(std::string_view data, const std::string& owner) {
   const std::size_t nameLength = data.empty() ? 0 : static_cast<unsigned char>(data[0]);
   if (data.empty() || data.size() < 1 + nameLength) throw Error("The picture of " + owner + " is damaged");
-  std::string_view pictureClass = data.substr(1, nameLength);
+  return std::string(data.substr(1, nameLength));
+}
+
+std::string_view BitmapFileOfPicture(std::string_view data, const std::string& owner) {
+  std::string pictureClass = PictureClassOf(data, owner);
   if (pictureClass != kBitmapClass)
-    throw Error("The picture of " + owner + " is a " + std::string(pictureClass) +
-                "; only bitmaps can be shown");
-  std::string_view rest = data.substr(1 + pictureClass.size());
+    throw Error("The picture of " + owner + " is a " + pictureClass + "; only bitmaps can be shown");
+  return BitmapFileOfGlyph(data.substr(1 + pictureClass.size()), owner);
+}
+
+std::string_view BitmapFileOfGlyph(std::string_view rest, const std::string& owner) {
   if (rest.size() < kSizeField) throw Error("The picture of " + owner + " is damaged");
   std::uint64_t size = 0;
   for (std::size_t i = 0; i < kSizeField; ++i)

@@ -20,6 +20,7 @@ class SimMachine {
   explicit SimMachine(const std::filesystem::path& hostRoot, OsProfile profile = OsProfile::WindowsXp())
       : files(hostRoot),
         system(std::move(profile)),
+        windows(loop),
         archives([this](const std::string& path) { return files.HostPath(path); }),
         libraries(files, system),
         registry(system),

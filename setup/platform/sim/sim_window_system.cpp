@@ -61,9 +61,12 @@ platform::Answer SimWindowSystem::ShowMessageBox(platform::WindowHandle owner,
                                                  const std::string& caption,
                                                  const std::string& text,
                                                  platform::MessageIcon icon,
-                                                 platform::MessageButtons buttons) {
+                                                 platform::MessageButtons buttons,
+                                                 int defaultButton) {
   std::vector<Answer> offered = ButtonsOf(buttons);
-  Answer answer = offered.front();
+  if (defaultButton < 1 || defaultButton > static_cast<int>(offered.size()))
+    throw Error("The message box \"" + text + "\" has no button " + std::to_string(defaultButton));
+  Answer answer = offered[static_cast<std::size_t>(defaultButton - 1)];
   if (!user.messageBoxAnswers.empty()) {
     answer = user.messageBoxAnswers.front();
     user.messageBoxAnswers.pop_front();
@@ -73,10 +76,26 @@ platform::Answer SimWindowSystem::ShowMessageBox(platform::WindowHandle owner,
   }
   bool ownerExists = std::any_of(live_.begin(), live_.end(),
                                  [owner](SimDialogWindow* w) { return w->Handle() == owner; });
-  messageBoxes.push_back({caption, text, ownerExists ? owner : 0, icon, buttons, answer});
+  messageBoxes.push_back({caption, text, ownerExists ? owner : 0, icon, buttons, defaultButton, answer});
   events.push_back("message box " + caption);
   return answer;
 }
+
+std::optional<std::string> SimWindowSystem::BrowseForFolder(platform::WindowHandle owner) {
+  folderChoosers.push_back(owner);
+  events.push_back("folder chooser");
+  if (user.folderChoices.empty()) return std::nullopt;
+  std::optional<std::string> choice = std::move(user.folderChoices.front());
+  user.folderChoices.pop_front();
+  return choice;
+}
+
+SimDialogWindow* SimWindowSystem::Foreground() {
+  for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it)
+    if ((*it)->record_.Visible()) return *it;
+  return nullptr;
+}
+
 
 const SimWindowRecord* SimWindowSystem::Find(std::string_view name) const {
   for (auto it = windows.rbegin(); it != windows.rend(); ++it)
@@ -98,6 +117,7 @@ SimDialogWindow::SimDialogWindow(SimWindowSystem& system, SimWindowRecord& recor
 
 SimDialogWindow::~SimDialogWindow() {
   std::erase(system_.live_, this);
+  std::erase(system_.shownOrder_, this);
   record_.destroyed = true;
   record_.modal = false;
   system_.events.push_back("destroy " + Name());
@@ -115,6 +135,10 @@ ui::ControlState SimDialogWindow::Read(std::string_view component) const {
 
 void SimDialogWindow::SetVisible(bool visible) {
   record_.states.front().visible = visible;
+  if (visible) {
+    std::erase(system_.shownOrder_, this);
+    system_.shownOrder_.push_back(this);
+  }
   system_.events.push_back((visible ? "show " : "hide ") + Name());
 }
 
@@ -161,6 +185,20 @@ void SimDialogWindow::Hide() {
   SetVisible(false);
 }
 
+void SimDialogWindow::WaitUntil(const std::function<bool()>& done) {
+  while (!done()) {
+    if (system_.loop_.PumpOne(platform::UiLoop::Milliseconds::zero())) continue;
+    SimDialogWindow* window = system_.Foreground();
+    if (!window) throw Error("The program waits for the simulated user, but no window is on screen");
+    if (system_.user.steps.empty())
+      throw Error("The program waits for the simulated user on " + window->Name() +
+                  ", who has nothing more to do");
+    std::function<void(SimDialogWindow&)> step = std::move(system_.user.steps.front());
+    system_.user.steps.pop_front();
+    step(*window);
+  }
+}
+
 void SimDialogWindow::Repaint() {
   ++record_.repaints;
   system_.events.push_back("repaint " + Name());
@@ -174,12 +212,108 @@ void SimDialogWindow::UserClose() {
     SetVisible(false);
 }
 
-void SimDialogWindow::UserClick(std::string_view component) {
-  const ui::ControlState& state = record_.State(component);
-  if (!record_.Visible() || !state.visible.value_or(false) || !state.enabled.value_or(false))
-    throw Error("The simulated user cannot click " + std::string(component) +
+std::size_t SimDialogWindow::Reachable(std::string_view component, const char* action) const {
+  std::size_t index = record_.plan.IndexOf(component);
+  const ui::ControlState& state = record_.states[index];
+  if (!record_.Visible() || !record_.plan.EffectivelyVisible(index, record_.states) ||
+      !state.enabled.value_or(false))
+    throw Error("The simulated user cannot " + std::string(action) + " " + std::string(component) +
                 ": it is hidden or disabled");
-  if (events_.click) events_.click(record_.plan.controls[record_.plan.IndexOf(component)].name);
+  return index;
+}
+
+void SimDialogWindow::Changed(std::size_t index, const ui::ControlState& change) {
+  const ui::PlannedControl& control = record_.plan.controls[index];
+  record_.states[index] = ui::Merged(control.kind, record_.states[index], change, control.Describe());
+  if (events_.change) events_.change(control.name);
+}
+
+void SimDialogWindow::UserClick(std::string_view component) {
+  std::size_t index = Reachable(component, "click");
+  const ui::PlannedControl& control = record_.plan.controls[index];
+  ui::ControlState& state = record_.states[index];
+  // Check boxes and radio buttons change before their click is told, as native ones do.
+  if (control.kind == ui::ControlKind::CheckBox) state.checked = !state.checked.value_or(false);
+  if (control.kind == ui::ControlKind::RadioButton) {
+    for (std::size_t i = 1; i < record_.plan.controls.size(); ++i)
+      if (record_.plan.controls[i].kind == ui::ControlKind::RadioButton &&
+          record_.plan.controls[i].parent == control.parent)
+        record_.states[i].checked = false;
+    state.checked = true;
+  }
+  if (events_.click) events_.click(control.name);
+}
+
+void SimDialogWindow::UserType(std::string_view component, const std::string& text) {
+  std::size_t index = Reachable(component, "type into");
+  const ui::PlannedControl& control = record_.plan.controls[index];
+  if (control.kind != ui::ControlKind::Edit && control.kind != ui::ControlKind::Memo &&
+      !(control.kind == ui::ControlKind::ComboBox && !control.dropDownList))
+    throw Error("The simulated user cannot type into " + control.Describe());
+  if (control.readOnly) throw Error("The simulated user cannot type into the read-only " + control.Describe());
+  std::string typed = control.maxLength > 0 && text.size() > static_cast<std::size_t>(control.maxLength)
+                          ? text.substr(0, static_cast<std::size_t>(control.maxLength))
+                          : text;
+  Changed(index, {.text = typed});
+}
+
+void SimDialogWindow::UserSelect(std::string_view component, int index) {
+  std::size_t at = Reachable(component, "select in");
+  const ui::PlannedControl& control = record_.plan.controls[at];
+  ui::ControlState change{.selectedIndex = index};
+  if (control.kind == ui::ControlKind::ComboBox && index >= 0) {
+    const auto& items = *record_.states[at].items;
+    if (static_cast<std::size_t>(index) >= items.size())
+      throw Error(control.Describe() + " has no item " + std::to_string(index));
+    change.text = items[static_cast<std::size_t>(index)];
+  }
+  if (control.kind == ui::ControlKind::PageControl) {
+    // The chosen sheet shows, the others hide.
+    int sheet = 0;
+    for (std::size_t i = at + 1; i < record_.plan.controls.size(); ++i)
+      if (record_.plan.controls[i].parent == at) record_.states[i].visible = sheet++ == index;
+    if (index < 0 || index >= sheet) throw Error(control.Describe() + " has no page " + std::to_string(index));
+  }
+  Changed(at, change);
+}
+
+void SimDialogWindow::UserCheckItem(std::string_view component, int index, bool checked) {
+  std::size_t at = Reachable(component, "check an item of");
+  std::vector<bool> checks = record_.states[at].itemChecks.value_or(std::vector<bool>{});
+  if (index < 0 || static_cast<std::size_t>(index) >= checks.size())
+    throw Error(record_.plan.controls[at].Describe() + " has no item " + std::to_string(index));
+  checks[static_cast<std::size_t>(index)] = checked;
+  Changed(at, {.itemChecks = checks});
+}
+
+void SimDialogWindow::UserSetPosition(std::string_view component, int position) {
+  std::size_t at = Reachable(component, "move");
+  if (record_.plan.controls[at].kind != ui::ControlKind::TrackBar &&
+      record_.plan.controls[at].kind != ui::ControlKind::UpDown)
+    throw Error("The simulated user cannot move " + record_.plan.controls[at].Describe());
+  Changed(at, {.position = position});
+}
+
+std::optional<std::size_t> SimDialogWindow::MarkedButton(bool cancel) const {
+  for (std::size_t i = 1; i < record_.plan.controls.size(); ++i) {
+    const ui::PlannedControl& c = record_.plan.controls[i];
+    if (c.kind != ui::ControlKind::Button || (cancel ? !c.isCancel : !c.isDefault)) continue;
+    if (record_.plan.EffectivelyVisible(i, record_.states) && record_.states[i].enabled.value_or(false))
+      return i;
+  }
+  return std::nullopt;
+}
+
+void SimDialogWindow::UserPressReturn() {
+  if (std::optional<std::size_t> button = MarkedButton(false))
+    UserClick(record_.plan.controls[*button].name);
+}
+
+void SimDialogWindow::UserPressEscape() {
+  if (std::optional<std::size_t> button = MarkedButton(true))
+    UserClick(record_.plan.controls[*button].name);
+  else
+    UserClose();
 }
 
 }  // namespace zev::sim

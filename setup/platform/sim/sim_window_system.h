@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/platform/ui_loop.h"
 #include "setup/platform/window_system.h"
 #include "setup/ui/form_plan.h"
 
@@ -19,6 +20,7 @@ struct MessageBoxRecord {
   platform::WindowHandle owner = 0;
   platform::MessageIcon icon = platform::MessageIcon::None;
   platform::MessageButtons buttons = platform::MessageButtons::Ok;
+  int defaultButton = 1;
   platform::Answer answer = platform::Answer::None;
 };
 
@@ -39,9 +41,16 @@ struct SimWindowRecord {
 
 // The person in front of the simulated screen, scripted by tests.
 struct SimUser {
-  // Answers to the coming message boxes, first first. Without one the user presses the box's
-  // first button (OK in an OK box).
+  // Answers to the coming message boxes, first first. Without one the user presses Return, the
+  // box's default button.
   std::deque<platform::Answer> messageBoxAnswers;
+  // What the user picks in the coming folder choosers; nothing cancels. Without one the user
+  // cancels.
+  std::deque<std::optional<std::string>> folderChoices;
+  // What the user does, one step each time a window waits for input (WaitUntil) with nothing
+  // else to handle. Without a step the wait is an Error: the test forgot to say what the user
+  // does.
+  std::deque<std::function<void(SimDialogWindow&)>> steps;
   // What the user does in each coming modal window, first first. Without an action the user
   // closes the window.
   std::deque<std::function<void(SimDialogWindow&)>> modalActions;
@@ -51,6 +60,9 @@ struct SimUser {
 // to them; message boxes and modal windows are answered by the SimUser. Outlives its windows.
 class SimWindowSystem final : public platform::WindowSystem {
  public:
+  // Windows wait on the loop, which must outlive them.
+  explicit SimWindowSystem(platform::UiLoop& loop) : loop_(loop) {}
+
   // A framed window's border on each side and its caption above the client area.
   static constexpr int kFrameWidth = 3;
   static constexpr int kCaptionHeight = 22;
@@ -69,22 +81,32 @@ class SimWindowSystem final : public platform::WindowSystem {
                                                  platform::DialogEvents events = {}) override;
   platform::Answer ShowMessageBox(platform::WindowHandle owner, const std::string& caption,
                                   const std::string& text, platform::MessageIcon icon,
-                                  platform::MessageButtons buttons) override;
+                                  platform::MessageButtons buttons,
+                                  int defaultButton = 1) override;
+  std::optional<std::string> BrowseForFolder(platform::WindowHandle owner) override;
 
   // The newest window made from a form of that name, gone or not; nothing when there is none.
   const SimWindowRecord* Find(std::string_view name) const;
   // The window of that name that exists now, for acting as the user; nothing when there is none.
   SimDialogWindow* Live(std::string_view name);
+  // The visible window shown last; nothing when none is visible.
+  SimDialogWindow* Foreground();
+  // The folder choosers shown, by owner.
+  std::vector<platform::WindowHandle> folderChoosers;
 
  private:
   friend class SimDialogWindow;
 
+  platform::UiLoop& loop_;
   platform::WindowHandle nextHandle_ = 0x1000;
   std::vector<SimDialogWindow*> live_;
+  std::vector<SimDialogWindow*> shownOrder_;  // last shown last
 };
 
 class SimDialogWindow final : public platform::DialogWindow {
  public:
+  friend class SimWindowSystem;
+
   SimDialogWindow(SimWindowSystem& system, SimWindowRecord& record, platform::DialogEvents events);
   ~SimDialogWindow() override;
 
@@ -96,15 +118,35 @@ class SimDialogWindow final : public platform::DialogWindow {
   int ShowModal() override;
   void EndModal(int result) override;
   void Hide() override;
+  // Pumps what is due on the loop; when nothing is, the user takes the next step on the
+  // foreground window.
+  void WaitUntil(const std::function<bool()>& done) override;
   void Repaint() override;
 
   // The user presses the title bar's close button.
   void UserClose();
   // The user clicks a control; Error when it is hidden or disabled.
   void UserClick(std::string_view component);
+  // The user types over an edit's or memo's text, selects an item (-1: none) of a list, combo,
+  // tree or page control, checks an item of a check list, moves a track bar; each tells the
+  // change handler. Error when the control is hidden, disabled or of another kind.
+  void UserType(std::string_view component, const std::string& text);
+  void UserSelect(std::string_view component, int index);
+  void UserCheckItem(std::string_view component, int index, bool checked);
+  void UserSetPosition(std::string_view component, int position);
+  // Return presses the default button, Escape the cancel button (or asks to close when there is
+  // none), Alt+F4 asks to close.
+  void UserPressReturn();
+  void UserPressEscape();
+  void UserPressAltF4() { UserClose(); }
 
  private:
   void SetVisible(bool visible);
+  // The control the user acts on; Error when it is not there for the user.
+  std::size_t Reachable(std::string_view component, const char* action) const;
+  void Changed(std::size_t index, const ui::ControlState& change);
+  // The visible, enabled button marked as the default (or cancel) one; nothing when none is.
+  std::optional<std::size_t> MarkedButton(bool cancel) const;
 
   SimWindowSystem& system_;
   SimWindowRecord& record_;  // a deque element: stays put

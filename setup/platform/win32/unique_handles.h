@@ -2,6 +2,9 @@
 // Owning wrappers for the Win32 handles this layer creates. Each closes its handle exactly once.
 #include <windows.h>
 
+#include <objbase.h>
+#include <shtypes.h>
+
 namespace zev::win32 {
 
 template <typename Handle, typename Traits>
@@ -72,6 +75,11 @@ struct MemoryDcTraits {
   static void Close(HDC dc) { DeleteDC(dc); }
 };
 
+struct ItemListTraits {
+  static bool IsValid(LPITEMIDLIST list) { return list != nullptr; }
+  static void Close(LPITEMIDLIST list) { CoTaskMemFree(list); }
+};
+
 using UniqueHandle = UniqueResource<HANDLE, KernelHandleTraits>;
 using UniqueFindHandle = UniqueResource<HANDLE, FindHandleTraits>;
 using UniqueModule = UniqueResource<HMODULE, ModuleTraits>;
@@ -81,6 +89,7 @@ using UniqueBitmap = UniqueResource<HBITMAP, GdiObjectTraits<HBITMAP>>;
 using UniqueFont = UniqueResource<HFONT, GdiObjectTraits<HFONT>>;
 using UniqueBrush = UniqueResource<HBRUSH, GdiObjectTraits<HBRUSH>>;
 using UniquePen = UniqueResource<HPEN, GdiObjectTraits<HPEN>>;
+using UniqueItemList = UniqueResource<LPITEMIDLIST, ItemListTraits>;
 // A DC from CreateCompatibleDC.
 using UniqueMemoryDc = UniqueResource<HDC, MemoryDcTraits>;
 
@@ -113,6 +122,20 @@ class ObjectSelection {
  private:
   HDC dc_;
   HGDIOBJ previous_;
+};
+
+// COM on this thread for as long as it lives; a thread that already has it keeps it.
+class ComApartment {
+ public:
+  ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~ComApartment() {
+    if (initialised_) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool initialised_;
 };
 
 }  // namespace zev::win32

@@ -34,7 +34,7 @@ NativeClass NativeClassOf(const ui::PlannedControl& control) {
     case ControlKind::Image: return {"STATIC", SS_BITMAP | SS_NOTIFY};
     case ControlKind::ProgressBar:
       return {PROGRESS_CLASSA, static_cast<DWORD>(control.smooth ? PBS_SMOOTH : 0)};
-    case ControlKind::Form: break;
+    default: break;
   }
   throw Error(control.Describe() + " is not a control inside a form");
 }
@@ -99,7 +99,7 @@ HWND CreateControl(HWND form, int id, const ui::PlannedControl& control, HFONT f
                    control.state);
       break;
     case ControlKind::Label:
-    case ControlKind::Form: break;
+    default: break;
   }
   return window;
 }

@@ -239,6 +239,10 @@ void Win32DialogWindow::EndModal(int result) {
   modalResult_ = result;
 }
 
+void Win32DialogWindow::WaitUntil(const std::function<bool()>& done) {
+  while (!done()) loop_.PumpOne(platform::UiLoop::kForever);
+}
+
 void Win32DialogWindow::Repaint() {
   RedrawWindow(window_.Get(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);

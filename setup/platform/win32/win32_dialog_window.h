@@ -31,6 +31,7 @@ class Win32DialogWindow final : public platform::DialogWindow {
   int ShowModal() override;
   void EndModal(int result) override;
   void Hide() override;
+  void WaitUntil(const std::function<bool()>& done) override;
   void Repaint() override;
 
   // The native window of a component (the form's own for its name).

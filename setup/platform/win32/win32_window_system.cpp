@@ -3,7 +3,11 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
+#include <string>
+
+#include "setup/platform/error.h"
 #include "setup/platform/win32/dynamic_function.h"
 #include "setup/platform/win32/process_setup.h"
 #include "setup/platform/win32/win32_dialog_window.h"
@@ -36,8 +40,12 @@ platform::Answer Win32WindowSystem::ShowMessageBox(platform::WindowHandle owner,
                                                    const std::string& caption,
                                                    const std::string& text,
                                                    platform::MessageIcon icon,
-                                                   platform::MessageButtons buttons) {
-  UINT style = static_cast<UINT>(icon) | static_cast<UINT>(buttons);
+                                                   platform::MessageButtons buttons,
+                                                   int defaultButton) {
+  constexpr UINT kDefaultButtons[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3, MB_DEFBUTTON4};
+  if (defaultButton < 1 || defaultButton > 4)
+    throw Error("A message box has no button " + std::to_string(defaultButton));
+  UINT style = static_cast<UINT>(icon) | static_cast<UINT>(buttons) | kDefaultButtons[defaultButton - 1];
   auto* ownerWindow = reinterpret_cast<HWND>(owner);
   // An owner that is gone: the box stands on its own. The system may also find out itself
   // (the window went meanwhile), and answer 0, or -1 under Wine, with the error set.
@@ -49,6 +57,22 @@ platform::Answer Win32WindowSystem::ShowMessageBox(platform::WindowHandle owner,
       answer = MessageBoxA(nullptr, text.c_str(), caption.c_str(), style);
   }
   return answer > 0 ? static_cast<platform::Answer>(answer) : platform::Answer::None;
+}
+
+std::optional<std::string> Win32WindowSystem::BrowseForFolder(platform::WindowHandle owner) {
+  // The new dialog style needs COM on this thread.
+  ComApartment apartment;
+  BROWSEINFOA browse{};
+  browse.hwndOwner = reinterpret_cast<HWND>(owner);
+  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  UniqueItemList chosen(SHBrowseForFolderA(&browse));
+  if (!chosen) return std::nullopt;
+  char path[MAX_PATH] = {};
+  if (!SHGetPathFromIDListA(chosen.Get(), path)) return std::nullopt;
+  std::string folder = path;
+  // A drive's root comes back as "C:\"; the callers add their own backslash.
+  if (folder.size() > 1 && folder.back() == '\\') folder.pop_back();
+  return folder;
 }
 
 }  // namespace zev::win32

@@ -18,7 +18,9 @@ class Win32WindowSystem final : public platform::WindowSystem {
                                                  platform::DialogEvents events = {}) override;
   platform::Answer ShowMessageBox(platform::WindowHandle owner, const std::string& caption,
                                   const std::string& text, platform::MessageIcon icon,
-                                  platform::MessageButtons buttons) override;
+                                  platform::MessageButtons buttons,
+                                  int defaultButton = 1) override;
+  std::optional<std::string> BrowseForFolder(platform::WindowHandle owner) override;
 
  private:
   Win32UiLoop& loop_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/platform/error.h"
+#include "setup/platform/sim/sim_ui_loop.h"
 
 namespace zev::sim {
 namespace {
@@ -33,7 +34,8 @@ ui::FormModel Page() {
 
 class SimWindowSystemTest : public ::testing::Test {
  protected:
-  SimWindowSystem screen;
+  SimUiLoop loop;
+  SimWindowSystem screen{loop};
 };
 
 TEST_F(SimWindowSystemTest, AWindowStartsHiddenWithTheStateOfItsModel) {

@@ -13,6 +13,8 @@
 
 #include "setup/platform/error.h"
 #include "setup/ui/dialog_model_loader.h"
+#include "setup/ui/form_plan.h"
+#include "setup/platform/text_util.h"
 #include "setup/ui/form_file.h"
 #include "support/shared_forms.h"
 
@@ -82,6 +84,22 @@ void CollectChildClasses(const Component& component, std::set<std::string>& clas
   }
 }
 
+std::size_t CountVisualComponents(const Component& component) {
+  std::size_t count = EqualsIgnoreCase(component.ClassName(), "TVistaGlass") ? 0 : 1;
+  for (const Component& child : component.Children()) count += CountVisualComponents(child);
+  return count;
+}
+
+// What loads into a dialog can be drawn: the window systems' plan takes every control.
+void ExpectPlansEveryVisualComponent(const FormModel& model, const std::string& name) {
+  try {
+    const FormPlan plan = PlanForm(model);
+    EXPECT_EQ(plan.controls.size(), CountVisualComponents(model.root)) << name;
+  } catch (const Error& error) {
+    ADD_FAILURE() << name << ": " << error.what();
+  }
+}
+
 TEST(DialogModelRealTest, EachFormLoadsWholeOrIsRefusedNamingAClassOutside) {
   if (!zev::testing::HaveSharedForms()) GTEST_SKIP() << "no shared forms at " << kSharedForms;
   const std::vector<ManifestRow> rows = ManifestRows();
@@ -96,6 +114,7 @@ TEST(DialogModelRealTest, EachFormLoadsWholeOrIsRefusedNamingAClassOutside) {
       std::set<std::string> classes;
       CollectChildClasses(model.root, classes);
       EXPECT_EQ(classes, row.childClasses) << name;
+      ExpectPlansEveryVisualComponent(model, name);
       continue;
     }
     try {

@@ -89,6 +89,108 @@ TEST(FormPlanTest, AnAutoSizedFormCoversItsVisibleControls) {
   EXPECT_EQ(plan.clientSize, (platform::Size{250 + 40, 10 + 30}));
 }
 
+// A page control with two sheets under a header panel, as wizard pages are drawn.
+FormModel PagedDialog() {
+  Component form("TPage", "Page");
+  form.Set("ClientWidth", std::int64_t{400}).Set("ClientHeight", std::int64_t{300})
+      .Set("Font.Name", std::string("Tahoma")).Set("Font.Height", std::int64_t{-11})
+      .Set("Color", Identifier{"clBtnFace"});
+  Component header("TPanel", "Header");
+  header.SetBounds(7, 9, 50, 60).Set("Align", Identifier{"alTop"}).Set("Color", Identifier{"clWhite"})
+      .Set("BevelOuter", Identifier{"bvNone"});
+  Component title("TLabel", "Title");
+  title.SetBounds(10, 8, 200, 16).Set("Caption", std::string("$TITLE$"))
+      .Set("ParentFont", false).Set("Font.Style", IdentifierSet{{"fsBold"}});
+  header.Add(std::move(title));
+  Component buttons("TPanel", "Buttons");
+  buttons.SetBounds(0, 0, 10, 40).Set("Align", Identifier{"alBottom"});
+  Component next("TButton", "Next");
+  next.SetBounds(300, 8, 75, 25).Set("Caption", std::string("&Next >")).Set("Default", true)
+      .Set("TabOrder", std::int64_t{1}).Set("Tag", std::int64_t{1});
+  Component cancel("TButton", "Cancel");
+  cancel.SetBounds(220, 8, 75, 25).Set("Caption", std::string("Cancel")).Set("Cancel", true)
+      .Set("TabOrder", std::int64_t{0});
+  buttons.Add(std::move(next));
+  buttons.Add(std::move(cancel));
+  Component pages("TPageControl", "Pages");
+  pages.Set("Align", Identifier{"alClient"}).Set("ActivePage", Identifier{"Second"});
+  Component first("TTabSheet", "First");
+  first.Set("Caption", std::string("One"));
+  Component memo("TMemo", "Notes");
+  memo.Set("Align", Identifier{"alClient"}).Set("Lines.Strings", TextList{{"a", "b"}})
+      .Set("ReadOnly", true).Set("ScrollBars", Identifier{"ssVertical"});
+  first.Add(std::move(memo));
+  Component second("TTabSheet", "Second");
+  second.Set("Caption", std::string("Two"));
+  Component photo("TImage", "Photo");
+  photo.SetBounds(1, 2, 30, 40).Set("Picture.Data", BinaryData{std::string("\x0aTJPEGImage") + "xxxx"});
+  second.Add(std::move(photo));
+  pages.Add(std::move(first));
+  pages.Add(std::move(second));
+  form.Add(std::move(header));
+  form.Add(std::move(buttons));
+  form.Add(std::move(pages));
+  Component glass("TVistaGlass", "Glass");
+  glass.Set("GlassEnabled", true).Set("GlassTop", std::int64_t{60});
+  form.Add(std::move(glass));
+  return {std::move(form)};
+}
+
+TEST(FormPlanTest, LaysOutAlignedControlsAndTabSheetsAsTheDesignerDoes) {
+  FormPlan plan = PlanForm(PagedDialog());
+  auto at = [&](const char* name) -> const PlannedControl& { return plan.controls[plan.IndexOf(name)]; };
+  struct Case {
+    const char* name;
+    Rect bounds;      // in the parent
+    Rect formRect;    // in the form's client area
+    bool visible;
+  } cases[] = {
+      {"Header", {0, 0, 400, 60}, {0, 0, 400, 60}, true},
+      {"Title", {10, 8, 200, 16}, {10, 8, 200, 16}, true},
+      {"Buttons", {0, 260, 400, 40}, {0, 260, 400, 40}, true},
+      {"Next", {300, 8, 75, 25}, {300, 268, 75, 25}, true},
+      {"Pages", {0, 60, 400, 200}, {0, 60, 400, 200}, true},
+      {"First", {4, 22, 392, 174}, {4, 82, 392, 174}, false},
+      {"Notes", {0, 0, 392, 174}, {4, 82, 392, 174}, true},
+      {"Second", {4, 22, 392, 174}, {4, 82, 392, 174}, true},
+      {"Photo", {1, 2, 30, 40}, {5, 84, 30, 40}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(at(c.name).state.bounds, c.bounds);
+    EXPECT_EQ(plan.FormRect(plan.IndexOf(c.name)), c.formRect);
+    EXPECT_EQ(at(c.name).state.visible, c.visible);
+  }
+  std::vector<ControlState> states;
+  for (const PlannedControl& c : plan.controls) states.push_back(c.state);
+  EXPECT_FALSE(plan.EffectivelyVisible(plan.IndexOf("Notes"), states)) << "its sheet is not active";
+  EXPECT_TRUE(plan.EffectivelyVisible(plan.IndexOf("Photo"), states));
+  EXPECT_EQ(at("Pages").state.selectedIndex, 1);
+
+  EXPECT_EQ(at("Header").colour, 0xFFFFFFu);
+  EXPECT_EQ(at("Title").colour, 0xFFFFFFu) << "a label shows its panel's colour";
+  EXPECT_EQ(at("Notes").colour, kWindowColour);
+  EXPECT_TRUE(at("Title").font.bold);
+  EXPECT_EQ(at("Title").font.name, "Tahoma") << "what it does not change comes from its parent";
+  EXPECT_FALSE(at("Next").font.bold);
+  EXPECT_TRUE(at("Header").bevelNone);
+  EXPECT_TRUE(at("Next").isDefault);
+  EXPECT_TRUE(at("Cancel").isCancel);
+  EXPECT_EQ(at("Next").tabOrder, 1);
+  EXPECT_EQ(at("Title").tabOrder, -1) << "labels take no focus";
+  EXPECT_EQ(at("Notes").state.text, "a\r\nb");
+  EXPECT_TRUE(at("Notes").readOnly);
+  EXPECT_EQ(at("Notes").scrollBars, ScrollBars::Vertical);
+  EXPECT_TRUE(at("Photo").picture.empty());
+  EXPECT_EQ(at("Photo").pictureNote, "a picture of class TJPEGImage is not shown; only bitmaps are");
+  ASSERT_TRUE(plan.glass);
+  EXPECT_TRUE(plan.glass->enabled);
+  EXPECT_EQ(plan.glass->top, 60);
+  EXPECT_THROW(plan.IndexOf("Glass"), Error) << "non-visual components have no control";
+  for (std::size_t i = 1; i < plan.controls.size(); ++i)
+    EXPECT_LT(plan.controls[i].parent, i) << "parents come before their children";
+}
+
 TEST(FormPlanTest, WithoutSettingsAFormIsSizeableInTheDefaultFont) {
   FormPlan plan = PlanForm({Component("TForm", "Plain")});
   EXPECT_EQ(plan.borderStyle, BorderStyle::Sizeable);
@@ -104,8 +206,15 @@ TEST(FormPlanTest, RefusesWhatNoWindowSystemCanBuildNamingTheComponent) {
     std::function<void(FormModel&)> damage;
     const char* message;
   } cases[] = {
-      {"unknown class", [](FormModel& m) { m.root.Add(Component("TButton", "Next")); },
-       "The window system has no control of class TButton (Next)"},
+      {"unknown class", [](FormModel& m) { m.root.Add(Component("TMainMenu", "Menu")); },
+       "The window system has no control of class TMainMenu (Menu)"},
+      {"tab sheet outside a page control",
+       [](FormModel& m) { m.root.Add(Component("TTabSheet", "Sheet")); },
+       "Sheet (TTabSheet) cannot lie in Welcome (TWelcome): tab sheets and page controls go together"},
+      {"unknown colour", [](FormModel& m) { m.root.Set("Color", Identifier{"clWebPlum"}); },
+       "Property Color of Welcome (TWelcome) has an unknown value clWebPlum"},
+      {"absurd font", [](FormModel& m) { m.root.Set("Font.Height", std::int64_t{-40000}); },
+       "The font of Welcome (TWelcome) is too large"},
       {"control inside a control",
        [](FormModel& m) { m.root.FindComponent("Text")->Add(Component("TLabel", "Inner")); },
        "Text (TLabel) cannot hold Inner (TLabel)"},
