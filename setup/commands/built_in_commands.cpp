@@ -1,9 +1,13 @@
 #include "setup/commands/built_in_commands.h"
 
+#include "setup/commands/dialog_commands.h"
 #include "setup/commands/installer_commands.h"
 
 namespace zev {
 
-void AddBuiltInCommands(CommandTable& table) { table.Add(InstallerCommands()); }
+void AddBuiltInCommands(CommandTable& table) {
+  table.Add(DialogCommands());
+  table.Add(InstallerCommands());
+}
 
 }  // namespace zev

@@ -32,6 +32,7 @@ enum class Msg : std::size_t {
   BytesReceived = 22,
   WizardCaption = 23,
   PreparingWizard = 24,
+  CancelQuestion = 40,
 };
 
 class EngineMessages {

@@ -58,8 +58,4 @@ const CommandSpec* CommandTable::Find(std::string_view name) const {
   return found == specs_.end() ? nullptr : &found->second;
 }
 
-void AbsentPlugins::Run(Command& command) {
-  throw Error("'" + command.Name() + "' is not available in this build");
-}
-
 }  // namespace zev

@@ -30,6 +30,14 @@ std::vector<DialogCommand> EngineScriptHost::DialogCommands() {
   return dialogs;
 }
 
+void EngineScriptHost::InitDialogPool(const std::string& supportDir) {
+  context_.Dialogs().Initialise(supportDir);
+}
+
+void EngineScriptHost::LoadDialog(const std::string& dialogFile, const std::string& key) {
+  context_.Dialogs().Load(key, dialogFile);
+}
+
 void EngineScriptHost::RunScript() {
   ProcessState& process = context_.process;
   const std::string databasePath = process.supportDir + process.exeBaseName + ".msi";

@@ -19,10 +19,9 @@ class EngineScriptHost : public ScriptHost {
 
   void ReadScriptLists(const std::string& scriptPath) override;
   std::vector<DialogCommand> DialogCommands() override;
-  // The dialog pool arrives with the wizard; until then nothing is preloaded and "Display
-  // Dialog" reports that it is not available.
-  void InitDialogPool(const std::string&) override {}
-  void LoadDialog(const std::string&, const std::string&) override {}
+  // The context's dialog service keeps the preloaded dialogs.
+  void InitDialogPool(const std::string& supportDir) override;
+  void LoadDialog(const std::string& dialogFile, const std::string& key) override;
   void RunScript() override;
   void FreeScriptLists() override { context_.FreeScript(); }
 

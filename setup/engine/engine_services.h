@@ -1,5 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
+
+#include "setup/platform/window_system.h"
 
 namespace zev {
 
@@ -15,12 +19,39 @@ class LanguageService {
   virtual void LoadTranslations(const std::string& language) = 0;
   // A script text translated by its command identifier and slot; the text itself without one.
   virtual std::string Translate(const std::string& text, const std::string& key, int slot) = 0;
+  // The translated text of a dialog's control (or caption, by the form's name); nothing when
+  // the loaded tables have none.
+  virtual std::optional<std::string> TranslateControl(const std::string& dialogFile,
+                                                      const std::string& control) = 0;
 };
 
-// What the runner asks of the wizard's dialogs around the commands.
+// How a "Display Dialog" shows its page.
+enum class DialogMode { Modal, Modeless, Wizard };
+
+// What the page answered: the result code (0 for a modeless page; 2 cancel, 6 next, 7 back,
+// 8 custom), the custom result (the name of the control that closed the page) and, for a
+// modeless page, its window.
+struct DialogAnswer {
+  int code = 0;
+  std::string customResult;
+  platform::WindowHandle window = 0;
+};
+
+// The wizard's dialogs: preloaded at start-up, shown by the dialog commands, asked by the
+// runner around the commands.
 class DialogService {
  public:
   virtual ~DialogService() = default;
+  // Start-up: an empty pool for the dialogs of the support folder.
+  virtual void Initialise(const std::string& supportDir) = 0;
+  // Start-up: the form of the "Display Dialog" command with that key (its index in decimal),
+  // from the dialog file and its rules file. Error when either cannot be read.
+  virtual void Load(const std::string& key, const std::string& dialogFile) = 0;
+  // The page of the command at that index: the previous page unbound, this one prepared and
+  // shown. Error when no form was loaded for the command.
+  virtual DialogAnswer Display(std::size_t commandIndex, DialogMode mode) = 0;
+  // Hides the page on screen.
+  virtual void Hide() = 0;
   // Forgets the previous dialog before a run.
   virtual void ResetForRun() = 0;
   // The user confirmed a cancel in a dialog (mirrored into ABORT).
@@ -54,10 +85,18 @@ class AbsentLanguage : public LanguageService {
   bool SelectLanguage() override { return true; }
   void LoadTranslations(const std::string&) override {}
   std::string Translate(const std::string& text, const std::string&, int) override { return text; }
+  std::optional<std::string> TranslateControl(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
 };
 
+// Without the wizard nothing can be loaded or shown, and saying so is the only answer.
 class AbsentDialogs : public DialogService {
  public:
+  void Initialise(const std::string&) override {}
+  void Load(const std::string& key, const std::string& dialogFile) override;
+  DialogAnswer Display(std::size_t commandIndex, DialogMode mode) override;
+  void Hide() override;
   void ResetForRun() override {}
   bool CancelConfirmed() override { return false; }
   bool ModelessDialogShown() override { return false; }

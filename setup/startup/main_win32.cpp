@@ -16,6 +16,7 @@
 #include "setup/platform/win32/win32_ui_loop.h"
 #include "setup/platform/win32/win32_window_system.h"
 #include "setup/startup/startup.h"
+#include "setup/ui/dialog_pool.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   zev::win32::PrepareProcess();
@@ -35,6 +36,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   zev::SetupProcess process(files, system);
   zev::EngineContext context(platform, process);
+  zev::ui::DialogPool dialogs(context);
+  context.Use(dialogs);
   zev::EngineScriptHost engine(context);
   zev::AddBuiltInCommands(engine.Commands());
   zev::Startup startup(platform, process, engine);

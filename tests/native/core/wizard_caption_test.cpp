@@ -24,5 +24,21 @@ TEST(WizardCaption, TitleAndLogoSwitch) {
     EXPECT_EQ(WizardCaption(c.title, c.logo), c.caption) << c.title << " / " << c.logo;
 }
 
+TEST(WizardCaption, PageCaptionCarriesTheWizardNameOnceOrNotAtAll) {
+  struct Case {
+    const char* caption;
+    const char* logo;
+    const char* shown;
+  } cases[] = {
+      {"Setup", "", "Setup - Kestrix Wizard"},
+      {"Setup - Kestrix Wizard", "", "Setup - Kestrix Wizard"},
+      {"Setup - Kestrix Wizard", "TRUE", "Setup"},
+      {"Setup", "TRUE", "Setup"},
+      {"", "FALSE", " - Kestrix Wizard"},
+      {"A - Kestrix Wizard (2)", "TRUE", "A (2)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PageCaption(c.caption, c.logo), c.shown) << c.caption << " / " << c.logo;
+}
+
 }  // namespace
 }  // namespace zev

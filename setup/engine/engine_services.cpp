@@ -1,0 +1,23 @@
+#include "setup/engine/engine_services.h"
+
+#include "setup/engine/command.h"
+#include "setup/platform/error.h"
+
+namespace zev {
+namespace {
+
+[[noreturn]] void NotAvailable(const std::string& what) {
+  throw Error("'" + what + "' is not available in this build");
+}
+
+}  // namespace
+
+void AbsentDialogs::Load(const std::string&, const std::string&) { NotAvailable("Display Dialog"); }
+
+DialogAnswer AbsentDialogs::Display(std::size_t, DialogMode) { NotAvailable("Display Dialog"); }
+
+void AbsentDialogs::Hide() { NotAvailable("Hide Dialog"); }
+
+void AbsentPlugins::Run(Command& command) { NotAvailable(command.Name()); }
+
+}  // namespace zev

@@ -1,0 +1,33 @@
+#pragma once
+// One wizard page: the form loaded from a dialog file for one "Display Dialog" command, its
+// window and what the page keeps between displays.
+#include <memory>
+#include <string>
+
+#include "setup/platform/window_system.h"
+#include "setup/ui/form_model.h"
+
+namespace zev::ui {
+
+inline constexpr int kResultRunning = -1;
+inline constexpr int kResultCancel = 2;
+inline constexpr int kResultNext = 6;
+inline constexpr int kResultBack = 7;
+inline constexpr int kResultCustom = 8;
+
+struct DialogForm {
+  std::string key;       // the command's index in decimal
+  std::string fileName;  // the dialog file's name without its folder (the form's Hint)
+  FormModel model{Component("TForm", "")};
+  std::unique_ptr<platform::DialogWindow> window;
+  // While the form is displayed a close request is refused.
+  bool closable = true;
+  int resultCode = kResultRunning;
+  std::string customResult;  // the name of the Tag-5 control that ended the page
+  std::string rules;         // comma text of the rules file
+  // TARGETDIR split when the page was shown: its deepest existing folder and the rest.
+  std::string targetAtShow;
+  std::string targetTail;
+};
+
+}  // namespace zev::ui

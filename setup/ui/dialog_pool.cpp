@@ -1,0 +1,305 @@
+#include "setup/ui/dialog_pool.h"
+
+#include <algorithm>
+
+#include "setup/core/comma_text.h"
+#include "setup/core/text_lines.h"
+#include "setup/core/wizard_caption.h"
+#include "setup/platform/error.h"
+#include "setup/platform/file_text.h"
+#include "setup/platform/text_util.h"
+#include "setup/ui/dialog_model_loader.h"
+#include "setup/ui/form_file.h"
+#include "setup/ui/page_texts.h"
+#include "setup/ui/target_folder.h"
+
+namespace zev::ui {
+namespace {
+
+std::string FileNameOf(const std::string& path) {
+  std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::int64_t TagOf(const Component& c) { return c.IntegerOr("Tag", 0); }
+
+}  // namespace
+
+DialogPool::DialogPool(EngineContext& context) : context_(context) {}
+
+DialogPool::~DialogPool() = default;
+
+void DialogPool::Initialise(const std::string& supportDir) {
+  Release();
+  supportDir_ = supportDir;
+  recentre_ = true;
+  cancelled_ = false;
+}
+
+DialogForm* DialogPool::Find(const std::string& key) {
+  const std::string wanted = ToUpperAscii(key);
+  for (auto& [slotKey, form] : table_)
+    if (ToUpperAscii(slotKey) == wanted) return form.get();
+  return nullptr;
+}
+
+DialogForm& DialogPool::FormOf(const std::string& key) {
+  DialogForm* form = Find(key);
+  if (!form) throw Error("No dialog was loaded for the command at index " + key);
+  return *form;
+}
+
+void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
+  auto slot = std::find_if(table_.begin(), table_.end(),
+                           [&](const auto& entry) { return EqualsIgnoreCase(entry.first, key); });
+  if (slot != table_.end()) {
+    // A key loaded again replaces its form; nothing may point at the old one afterwards.
+    DialogForm* old = slot->second.get();
+    HideWindowOf(old);
+    if (displayed_ == old) displayed_ = nullptr;
+    if (lastUnbound_ == old) lastUnbound_ = nullptr;
+    slot->second.reset();
+    context_.platform.loop.PumpPending();
+  } else {
+    table_.emplace_back(key, nullptr);
+    slot = std::prev(table_.end());
+  }
+
+  auto form = std::make_unique<DialogForm>();
+  form->key = key;
+  form->fileName = FileNameOf(dialogFile);
+  platform::FileSystem& files = context_.platform.files;
+  const std::string bytes = ReadWholeFile(files, dialogFile);
+  form->model = LoadDialogModel(ReadFormFile(bytes, form->fileName), form->fileName);
+  form->model.root.Set("Hint", form->fileName);
+  // Both files are required: a page without its rules file is not loaded at all.
+  form->rules = CommaText(SplitLines(ReadWholeFile(files, dialogFile + ".zevf")));
+
+  DialogForm* page = form.get();
+  platform::DialogEvents events;
+  events.closeQuery = [this, page] { return OnCloseQuery(*page); };
+  events.click = [this, page](const std::string& component) { OnClick(*page, component); };
+  form->window = context_.platform.windows.Create(form->model, std::move(events));
+  slot->second = std::move(form);
+}
+
+std::string DialogPool::RefreshedText(const DialogForm& form, const std::string& control,
+                                      const std::string& present) {
+  auto cached = designTexts_.try_emplace({ToUpperAscii(form.fileName), ToUpperAscii(control)}, present);
+  std::string text = cached.first->second;
+  if (!context_.variables.GetVariable("LANGUAGE").empty()) {
+    if (std::optional<std::string> translated = context_.Language().TranslateControl(form.fileName, control))
+      text = *translated;
+  }
+  return context_.variables.Expand(text);
+}
+
+void DialogPool::Prepare(const std::string& key) {
+  DialogForm& form = FormOf(key);
+  updating_ = true;
+  struct Clear {
+    bool& flag;
+    ~Clear() { flag = false; }
+  } clear{updating_};
+  RefreshPageTexts(form, context_.variables,
+                   [&](const std::string& control, const std::string& present) {
+                     return RefreshedText(form, control, present);
+                   });
+  const std::string& formName = form.model.root.Name();
+  std::string caption = RefreshedText(form, formName, form.window->Read(formName).text.value_or(""));
+  form.window->Apply(formName, {.text = PageCaption(caption, context_.variables.GetVariable("VORNLOGO"))});
+}
+
+void DialogPool::SplitTarget(DialogForm& form) {
+  const std::string target = context_.variables.ExpandPath(context_.variables.GetVariable("TARGETDIR"));
+  TargetSplit split = SplitAtDeepestExisting(target, context_.platform.files);
+  form.targetAtShow = target;
+  form.targetTail = split.tail;
+}
+
+void DialogPool::Place(DialogForm& form) {
+  const std::string& name = form.model.root.Name();
+  platform::Rect bounds = *form.window->Read(name).bounds;
+  if (!recentre_ && (bounds.width != placement_.width || bounds.height != placement_.height))
+    recentre_ = true;
+  if (recentre_) {
+    platform::Size screen = context_.platform.windows.ScreenSize();
+    bounds.left = (screen.width - bounds.width) / 2;
+    bounds.top = (screen.height - bounds.height) / 2;
+    placement_.width = bounds.width;
+    placement_.height = bounds.height;
+  } else {
+    bounds.left = placement_.left;
+    bounds.top = placement_.top;
+  }
+  recentre_ = false;
+  form.window->Apply(name, {.bounds = bounds});
+}
+
+void DialogPool::HideWindowOf(DialogForm* form) {
+  if (form && form->window) form->window->Hide();
+}
+
+void DialogPool::MakeDisplayed(DialogForm& form) {
+  form.closable = false;
+  const std::string& name = form.model.root.Name();
+  auto show = [&] {
+    if (!form.window->Read(name).visible.value_or(false)) SplitTarget(form);
+    form.window->Show();
+    shownWindow_ = form.window->Handle();
+    context_.platform.loop.PumpPending();
+  };
+  show();
+  if (displayed_ && displayed_ != &form) {
+    displayed_->closable = true;
+    HideWindowOf(displayed_);
+    if (lastUnbound_ != &form) HideWindowOf(lastUnbound_);
+    context_.platform.loop.PumpPending();
+  }
+  displayed_ = &form;
+  show();
+}
+
+DialogAnswer DialogPool::Show(const std::string& key, bool modal) {
+  DialogForm& form = FormOf(key);
+  cancelled_ = false;
+  currentKey_ = key;
+  if (context_.variables.Silent()) return {kResultNext, "", 0};
+  Place(form);
+  const std::string& name = form.model.root.Name();
+  DialogAnswer answer;
+  if (modal) {
+    form.resultCode = kResultRunning;
+    MakeDisplayed(form);
+    form.window->WaitUntil([&form] { return form.resultCode != kResultRunning; });
+    answer.code = form.resultCode;
+    if (answer.code == kResultCustom) answer.customResult = form.customResult;
+    currentKey_.clear();
+  } else {
+    answer.window = form.window->Handle();
+    MakeDisplayed(form);
+  }
+  // Where the user left the page is where the next one of its size goes.
+  platform::Rect bounds = *form.window->Read(name).bounds;
+  placement_.left = bounds.left;
+  placement_.top = bounds.top;
+  return answer;
+}
+
+void DialogPool::Unbind(const std::string& key) {
+  // The page's handlers stay attached to the window; what they bind arrives with the
+  // control binding. The page is remembered so that the next display hides it.
+  lastUnbound_ = &FormOf(key);
+}
+
+DialogAnswer DialogPool::Display(std::size_t commandIndex, DialogMode mode) {
+  const std::string key = std::to_string(commandIndex);
+  FormOf(key);
+  const bool silent = context_.variables.Silent();
+  if (!previousKey_.empty()) {
+    if (!silent) Unbind(previousKey_);
+    previousKey_.clear();
+  }
+  if (!silent) Prepare(key);
+  const bool modal = mode != DialogMode::Modeless;
+  DialogAnswer answer = Show(key, modal);
+  if (mode == DialogMode::Modal) scriptWindow_ = 0;
+  if (modal) {
+    previousKey_ = key;
+  } else {
+    // Silent, no window is shown: there is no script window to report either.
+    scriptWindow_ = silent ? 0 : answer.window;
+    answer.window = scriptWindow_;
+    answer.code = 0;
+  }
+  return answer;
+}
+
+void DialogPool::HideCurrent() {
+  DialogForm* form = currentKey_.empty() ? nullptr : Find(currentKey_);
+  if (form) {
+    form->closable = true;
+    HideWindowOf(form);
+  }
+  shownWindow_ = 0;
+  HideWindowOf(displayed_);
+  HideWindowOf(lastUnbound_);
+  if (form && displayed_ == form) displayed_ = nullptr;
+  currentKey_.clear();
+  if (form) {
+    platform::Rect bounds = *form->window->Read(form->model.root.Name()).bounds;
+    placement_.left = bounds.left;
+    placement_.top = bounds.top;
+  }
+  context_.platform.loop.PumpPending();
+}
+
+void DialogPool::Hide() {
+  if (!context_.variables.Silent()) HideCurrent();
+  scriptWindow_ = 0;
+}
+
+void DialogPool::Release() {
+  displayed_ = lastUnbound_ = nullptr;
+  table_.clear();
+  designTexts_.clear();
+  currentKey_.clear();
+  previousKey_.clear();
+  shownWindow_ = scriptWindow_ = 0;
+}
+
+bool DialogPool::OnCloseQuery(DialogForm& form) {
+  if (form.closable) return true;
+  // Refused: the page the user is on comes back to the front.
+  for (auto& entry : table_)
+    if (entry.second && entry.second->window && entry.second->window->Handle() == shownWindow_)
+      entry.second->window->Show();
+  return false;
+}
+
+void DialogPool::OnClick(DialogForm& form, const std::string& component) {
+  form.resultCode = kResultRunning;
+  if (updating_) return;
+  const Component* control = form.model.root.FindComponent(component);
+  if (!control) return;
+  switch (TagOf(*control)) {
+    case 1: form.resultCode = kResultNext; break;
+    case 2: form.resultCode = kResultBack; break;
+    case 3: AskToCancel(form, *control); break;
+    case 4: BrowseTarget(form); break;
+    case 5:
+      form.resultCode = kResultCustom;
+      form.customResult = control->Name();
+      break;
+    case 6: BrowseIntoVariable(form, *control); break;
+    default: break;
+  }
+}
+
+void DialogPool::AskToCancel(DialogForm& form, const Component& control) {
+  const std::string caption = WizardCaption(context_.variables.GetVariable("TITLE"),
+                                            context_.variables.GetVariable("VORNLOGO"));
+  constexpr int kNoIsDefault = 2;
+  platform::Answer answer = context_.platform.windows.ShowMessageBox(
+      form.window->Handle(), caption, context_.messages.Get(Msg::CancelQuestion),
+      platform::MessageIcon::Question, platform::MessageButtons::YesNo, kNoIsDefault);
+  if (answer != platform::Answer::Yes) return;
+  cancelled_ = true;
+  form.window->Apply(control.Name(), {.enabled = false});
+  form.resultCode = kResultCancel;
+}
+
+void DialogPool::BrowseTarget(DialogForm& form) {
+  std::optional<std::string> chosen = context_.platform.windows.BrowseForFolder(form.window->Handle());
+  if (!chosen) return;
+  const std::string text = NewTargetText(form.targetAtShow, form.targetTail, *chosen);
+  WriteTargetEdits(form, text, context_.variables, updating_);
+}
+
+void DialogPool::BrowseIntoVariable(DialogForm& form, const Component& control) {
+  std::optional<std::string> chosen = context_.platform.windows.BrowseForFolder(form.window->Handle());
+  if (!chosen) return;
+  context_.variables.SetVariable(ToUpperAscii(control.Name()), *chosen + "\\", "SetCustomDirectoryEditText");
+}
+
+}  // namespace zev::ui

@@ -1,0 +1,81 @@
+#pragma once
+// The wizard's pages: every "Display Dialog" command's form, loaded at start-up and kept to the
+// end, and the page on screen. Everything here runs on the user-interface thread.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "setup/engine/engine_context.h"
+#include "setup/engine/engine_services.h"
+#include "setup/ui/dialog_form.h"
+
+namespace zev::ui {
+
+class DialogPool final : public DialogService {
+ public:
+  explicit DialogPool(EngineContext& context);
+  ~DialogPool() override;
+
+  // DialogService.
+  void Initialise(const std::string& supportDir) override;
+  void Load(const std::string& key, const std::string& dialogFile) override;
+  DialogAnswer Display(std::size_t commandIndex, DialogMode mode) override;
+  void Hide() override;
+  void ResetForRun() override { previousKey_.clear(); }
+  bool CancelConfirmed() override { return cancelled_; }
+  bool ModelessDialogShown() override { return scriptWindow_ != 0; }
+  void FreeDialogs() override { Release(); }
+
+  // The steps "Display Dialog" is made of.
+  void Prepare(const std::string& key);
+  // The result code (or, modeless, 0 with the window) and the custom result.
+  DialogAnswer Show(const std::string& key, bool modal);
+  void Unbind(const std::string& key);
+  void HideCurrent();
+  void Release();
+
+  // What the progress display, the media workers and the message boxes act on.
+  const std::string& CurrentKey() const { return currentKey_; }
+  platform::WindowHandle ShownWindow() const { return shownWindow_; }
+  platform::WindowHandle ScriptWindow() const { return scriptWindow_; }
+  // The form of a key; nothing when there is none.
+  DialogForm* Find(const std::string& key);
+  // True while the engine itself writes into a page's controls.
+  bool Updating() const { return updating_; }
+
+ private:
+  DialogForm& FormOf(const std::string& key);
+  void OnClick(DialogForm& form, const std::string& component);
+  bool OnCloseQuery(DialogForm& form);
+  void AskToCancel(DialogForm& form, const Component& control);
+  void BrowseTarget(DialogForm& form);
+  void BrowseIntoVariable(DialogForm& form, const Component& control);
+  void MakeDisplayed(DialogForm& form);
+  void Place(DialogForm& form);
+  void SplitTarget(DialogForm& form);
+  // The text a control shows: its design text, translated while a language is set, expanded.
+  std::string RefreshedText(const DialogForm& form, const std::string& control,
+                            const std::string& present);
+  void HideWindowOf(DialogForm* form);
+
+  EngineContext& context_;
+  std::string supportDir_;
+  std::vector<std::pair<std::string, std::unique_ptr<DialogForm>>> table_;
+  std::string currentKey_;
+  std::string previousKey_;
+  DialogForm* displayed_ = nullptr;
+  DialogForm* lastUnbound_ = nullptr;
+  platform::WindowHandle shownWindow_ = 0;
+  platform::WindowHandle scriptWindow_ = 0;
+  // Placement memory.
+  bool recentre_ = true;
+  platform::Rect placement_;
+  // (dialog file, control), both upper case -> the text the author drew.
+  std::map<std::pair<std::string, std::string>, std::string> designTexts_;
+  bool updating_ = false;
+  bool cancelled_ = false;
+};
+
+}  // namespace zev::ui

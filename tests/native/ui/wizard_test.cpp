@@ -1,0 +1,341 @@
+// Scripts with wizard pages run on the simulated machine: the pages loaded as start-up loads
+// them, shown by "Display Dialog", answered by the simulated user.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "commands/command_harness.h"
+#include "setup/platform/error.h"
+#include "setup/ui/dialog_pool.h"
+
+namespace zev::ui {
+namespace {
+
+using platform::Answer;
+using platform::Rect;
+using sim::SimDialogWindow;
+using testing::CommandHarness;
+using testing::SetVar;
+
+// A page as an author draws it: a caption and a title with the product's name, Back, Next and
+// Cancel buttons, and what the case adds.
+std::string PageFile(const std::string& name, int width, int height, const std::string& extra = "") {
+  return "object " + name + ": TForm\n"
+         "  BorderStyle = bsDialog\n"
+         "  Caption = '$TITLE$ Setup'\n"
+         "  ClientHeight = " + std::to_string(height) + "\n"
+         "  ClientWidth = " + std::to_string(width) + "\n"
+         "  object Title: TLabel\n"
+         "    Left = 10\n    Top = 10\n    Width = 300\n    Height = 20\n"
+         "    Caption = 'Welcome to $TITLE$'\n"
+         "  end\n"
+         "  object Back: TButton\n"
+         "    Left = 150\n    Top = 260\n    Width = 75\n    Height = 25\n"
+         "    Caption = '< &Back'\n    Tag = 2\n"
+         "  end\n"
+         "  object Next: TButton\n"
+         "    Left = 230\n    Top = 260\n    Width = 75\n    Height = 25\n"
+         "    Caption = '&Next >'\n    Default = True\n    Tag = 1\n"
+         "  end\n"
+         "  object Cancel: TButton\n"
+         "    Left = 310\n    Top = 260\n    Width = 75\n    Height = 25\n"
+         "    Caption = 'Cancel'\n    Cancel = True\n    Tag = 3\n"
+         "  end\n" +
+         extra + "end\n";
+}
+
+ScriptCommand Page(const std::string& dialog, const std::string& modal = "TRUE",
+                   const std::string& skipVariable = "", const std::string& skipValue = "FALSE") {
+  return {"Display Dialog", {dialog, "WIZARD", modal, skipVariable, "TRUE", skipValue}};
+}
+
+std::function<void(SimDialogWindow&)> Click(const std::string& control) {
+  return [control](SimDialogWindow& w) { w.UserClick(control); };
+}
+
+// The machine, the engine and the pool of one run.
+class WizardRun {
+ public:
+  WizardRun() {
+    h.context.Use(pool);
+    for (const char* page : {"welcome", "license", "ready"}) WritePage(page, PageFile(page, 400, 300));
+  }
+
+  void WritePage(const std::string& name, const std::string& text, const std::string& rules = "") {
+    h.machine.files.WriteText(h.state.supportDir + name + ".dfm", text);
+    h.machine.files.WriteText(h.state.supportDir + name + ".dfm.zevf", rules);
+  }
+
+  // As start-up does: read the script, preload its pages, run it.
+  void RunScript(std::vector<ScriptCommand> commands) {
+    h.machine.files.WriteText(R"(C:\Temp\zev.tmp)", testing::ScriptText(std::move(commands)));
+    h.host.ReadScriptLists(R"(C:\Temp\zev.tmp)");
+    h.host.InitDialogPool(h.state.supportDir);
+    for (const DialogCommand& d : h.host.DialogCommands())
+      h.host.LoadDialog(h.state.supportDir + d.name + ".dfm", std::to_string(d.index));
+    h.host.RunScript();
+  }
+
+  std::vector<ScriptCommand> ThreePageWizard() {
+    return {SetVar("TITLE", "TX880"), {"Wizard Loop", {}}, Page("welcome"), Page("license"),
+            Page("ready"), {"End", {}}, SetVar("AFTER", "$WIZARD$ $ABORT$")};
+  }
+
+  // The pages the user saw, in order.
+  std::vector<std::string> PagesShown() const {
+    std::vector<std::string> shown;
+    for (const std::string& e : h.machine.windows.events)
+      if (e.starts_with("show ")) shown.push_back(e.substr(5));
+    // A page is shown twice when it becomes the displayed one (once before the previous page
+    // hides, once after): keep one.
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    return shown;
+  }
+
+  CommandHarness h;
+  DialogPool pool{h.context};
+};
+
+class WizardTest : public ::testing::Test, public WizardRun {};
+
+TEST_F(WizardTest, TheUserWalksTheWizardAndTheScriptSeesThePath) {
+  struct Case {
+    const char* what;
+    std::vector<std::function<void(SimDialogWindow&)>> steps;
+    std::vector<Answer> answers;
+    std::vector<std::string> pages;
+    std::string after;  // WIZARD and ABORT after the loop
+  } cases[] = {
+      {"next through all", {Click("Next"), Click("Next"), Click("Next")}, {},
+       {"welcome", "license", "ready"}, "NEXT FALSE"},
+      {"back on the first page", {Click("Back")}, {}, {"welcome"}, "BACK FALSE"},
+      {"back and forth", {Click("Next"), Click("Back"), Click("Next"), Click("Next"), Click("Next")}, {},
+       {"welcome", "license", "welcome", "license", "ready"}, "NEXT FALSE"},
+      {"cancel answered yes", {Click("Next"), Click("Cancel")}, {Answer::Yes},
+       {"welcome", "license"}, "CANCEL TRUE"},
+      {"cancel answered no", {Click("Cancel"), Click("Next"), Click("Next"), Click("Next")}, {Answer::No},
+       {"welcome", "license", "ready"}, "NEXT FALSE"},
+      {"return and escape",
+       {[](SimDialogWindow& w) { w.UserPressReturn(); }, [](SimDialogWindow& w) { w.UserPressEscape(); }},
+       {Answer::Yes}, {"welcome", "license"}, "CANCEL TRUE"},
+      {"alt+f4 refused, then next",
+       {[](SimDialogWindow& w) { w.UserPressAltF4(); }, Click("Next"), Click("Next"), Click("Next")}, {},
+       {"welcome", "license", "ready"}, "NEXT FALSE"},
+      {"a click on the title keeps the page", {Click("Title"), Click("Next"), Click("Next"), Click("Next")},
+       {}, {"welcome", "license", "ready"}, "NEXT FALSE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WizardRun fresh;
+    auto& user = fresh.h.machine.windows.user;
+    user.steps.assign(c.steps.begin(), c.steps.end());
+    user.messageBoxAnswers.assign(c.answers.begin(), c.answers.end());
+    fresh.RunScript(ThreePageWizard());
+    EXPECT_FALSE(fresh.h.RuntimeErrorShown() && c.answers.empty());
+    EXPECT_EQ(fresh.PagesShown(), c.pages);
+    EXPECT_EQ(fresh.h.Value("AFTER"), c.after);
+    EXPECT_TRUE(user.steps.empty()) << "every step was taken";
+  }
+}
+
+TEST_F(WizardTest, TheCancelQuestionStandsOverThePageAndCancellingDisablesTheButton) {
+  h.machine.windows.user.steps = {Click("Cancel")};
+  h.machine.windows.user.messageBoxAnswers = {Answer::Yes};
+  RunScript({SetVar("TITLE", "TX880"), Page("welcome")});
+  ASSERT_EQ(h.machine.windows.messageBoxes.size(), 1u);
+  const sim::MessageBoxRecord& box = h.machine.windows.messageBoxes.front();
+  EXPECT_EQ(box.text, "Are you sure you want to cancel?");
+  EXPECT_EQ(box.caption, "TX880 - Kestrix Wizard");
+  EXPECT_EQ(box.owner, h.machine.windows.Find("welcome")->handle);
+  EXPECT_EQ(box.icon, platform::MessageIcon::Question);
+  EXPECT_EQ(box.buttons, platform::MessageButtons::YesNo);
+  EXPECT_EQ(box.defaultButton, 2) << "No is the default";
+  EXPECT_EQ(h.machine.windows.Find("welcome")->State("Cancel").enabled, false);
+  EXPECT_EQ(h.Value("WIZARD"), "CANCEL");
+}
+
+TEST_F(WizardTest, APageStaysOnScreenAfterItsModalDisplayUntilTheNextReplacesIt) {
+  h.machine.windows.user.steps = {Click("Next"), Click("Next")};
+  std::string visibleBetween;
+  h.AddProbe("Comment", [&](Command&) {
+    visibleBetween = h.machine.windows.Find("welcome")->Visible() ? "welcome visible" : "welcome hidden";
+  });
+  RunScript({Page("welcome"), {"Comment", {}}, Page("license")});
+  EXPECT_EQ(visibleBetween, "welcome visible");
+  // The pages are freed when the run ends; their last state tells what was on screen.
+  EXPECT_FALSE(*h.machine.windows.Find("welcome")->State("welcome").visible);
+  EXPECT_TRUE(*h.machine.windows.Find("license")->State("license").visible);
+  EXPECT_EQ(h.Value("WINDOWHANDLE"), "0");
+}
+
+TEST_F(WizardTest, SkipConditionsCompareTruth) {
+  struct Case {
+    std::vector<ScriptCommand> before;
+    std::string variable;
+    std::string value;
+    bool shown;
+  } cases[] = {
+      {{}, "", "FALSE", true},
+      {{}, "UNDEFINED", "FALSE", false},  // undefined reads empty: false, and false equals false
+      {{}, "UNDEFINED", "TRUE", true},
+      {{SetVar("SKIPIT", "TRUE")}, "$SKIPIT$", "TRUE", false},
+      {{SetVar("SKIPIT", "-1")}, "SKIPIT", "TRUE", false},
+      {{SetVar("SKIPIT", "yes")}, "SKIPIT", "TRUE", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable + " / " + c.value);
+    WizardRun fresh;
+    if (c.shown) fresh.h.machine.windows.user.steps = {Click("Next")};
+    // UNDEFINED is named where the run jumps over it: the compile pass knows it, the run never
+    // sets it.
+    std::vector<ScriptCommand> script = c.before;
+    script.push_back({"GoTo Label", {"page"}});
+    script.push_back(SetVar("UNDEFINED", ""));
+    script.push_back({"Label", {"page"}});
+    script.push_back(Page("welcome", "TRUE", c.variable, c.value));
+    fresh.RunScript(script);
+    EXPECT_EQ(fresh.PagesShown().size(), c.shown ? 1u : 0u);
+    EXPECT_TRUE(fresh.h.machine.windows.user.steps.empty());
+  }
+}
+
+TEST_F(WizardTest, SilentlyNoPageIsShownAndEveryDisplayGoesOn) {
+  RunScript({SetVar("SILENT", "TRUE"), Page("welcome"), SetVar("FIRST", "$WIZARD$ $WINDOWHANDLE$"),
+       Page("license", "FALSE"), SetVar("SECOND", "$WIZARD$ $WINDOWHANDLE$")});
+  EXPECT_TRUE(PagesShown().empty());
+  EXPECT_EQ(h.Value("FIRST"), "NEXT 0");
+  EXPECT_EQ(h.Value("SECOND"), "NOTMODAL 0");
+  EXPECT_FALSE(h.RuntimeErrorShown());
+}
+
+TEST_F(WizardTest, AModelessPageRunsBesideTheScriptUntilAModalPageHidesIt) {
+  h.machine.windows.user.steps = {Click("Next")};
+  RunScript({Page("license", "FALSE"), SetVar("MODELESS", "$WIZARD$ $WINDOWHANDLE$"), Page("welcome"),
+       SetVar("MODAL", "$WIZARD$ $WINDOWHANDLE$")});
+  const auto& windows = h.machine.windows;
+  EXPECT_EQ(h.Value("MODELESS"), "NOTMODAL " + std::to_string(windows.Find("license")->handle));
+  EXPECT_EQ(h.Value("MODAL"), "NEXT 0");
+  EXPECT_FALSE(*windows.Find("license")->State("license").visible);
+}
+
+TEST_F(WizardTest, HideDialogTakesThePageOffTheScreen) {
+  RunScript({Page("license", "FALSE"), {"Hide Dialog", {}}, SetVar("AFTER", "$WINDOWHANDLE$")});
+  EXPECT_FALSE(*h.machine.windows.Find("license")->State("license").visible);
+  EXPECT_EQ(h.Value("AFTER"), "0");
+  EXPECT_TRUE(pool.CurrentKey().empty());
+}
+
+TEST_F(WizardTest, TwoCommandsNamingOneFileGetTwoForms) {
+  h.machine.windows.user.steps = {[](SimDialogWindow& w) {
+                                    w.Apply("Title", {.text = std::string("changed by hand")});
+                                    w.UserClick("Next");
+                                  },
+                                  Click("Next")};
+  RunScript({Page("welcome"), Page("welcome")});
+  const auto& windows = h.machine.windows.windows;
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_NE(windows[0].handle, windows[1].handle);
+  EXPECT_EQ(windows[0].Name(), windows[1].Name());
+  EXPECT_EQ(windows[0].State("Title").text, "changed by hand");
+  EXPECT_NE(windows[1].State("Title").text, "changed by hand") << "each command has its own form";
+}
+
+TEST_F(WizardTest, PagesOfOneSizeOpenWhereTheUserLeftTheLastAndOthersAreCentred) {
+  WritePage("wide", PageFile("wide", 600, 300));
+  h.machine.windows.user.steps = {
+      [](SimDialogWindow& w) {
+        Rect at = *w.Read("welcome").bounds;
+        w.Apply("welcome", {.bounds = Rect{5, 7, at.width, at.height}});  // the user moves it
+        w.UserClick("Next");
+      },
+      Click("Next"), Click("Next")};
+  RunScript({Page("welcome"), Page("license"), Page("wide")});
+  const auto& windows = h.machine.windows;
+  const int frameWidth = 400 + 2 * sim::SimWindowSystem::kFrameWidth;
+  const int frameHeight = 300 + 2 * sim::SimWindowSystem::kFrameWidth + sim::SimWindowSystem::kCaptionHeight;
+  EXPECT_EQ(windows.Find("welcome")->State("welcome").bounds,
+            (Rect{5, 7, frameWidth, frameHeight}));
+  EXPECT_EQ(windows.Find("license")->State("license").bounds, (Rect{5, 7, frameWidth, frameHeight}))
+      << "where the user left the page before";
+  const int wideWidth = 600 + 2 * sim::SimWindowSystem::kFrameWidth;
+  EXPECT_EQ(windows.Find("wide")->State("wide").bounds,
+            (Rect{(1024 - wideWidth) / 2, (768 - frameHeight) / 2, wideWidth, frameHeight}))
+      << "another size is centred";
+}
+
+TEST_F(WizardTest, TextsStartFromTheDesignEveryTimeAndTheCaptionNamesTheWizardOnce) {
+  h.machine.windows.user.steps = {Click("Next"), Click("Next")};
+  std::vector<std::string> seen;
+  h.AddProbe("Comment", [&](Command&) {
+    const auto* page = h.machine.windows.Find("welcome");
+    seen.push_back(*page->State("welcome").text + " | " + *page->State("Title").text);
+  });
+  constexpr const char* kEquals = "0";
+  RunScript({SetVar("ROUND", ""), SetVar("TITLE", "First"), {"Label", {"again"}}, Page("welcome"), {"Comment", {}},
+       {"If", {"ROUND", kEquals, "", "FALSE"}}, SetVar("TITLE", "Second"), SetVar("VORNLOGO", "TRUE"),
+       SetVar("ROUND", "TRUE"), {"GoTo Label", {"again"}}, {"End", {}}});
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "First Setup - Kestrix Wizard | Welcome to First",
+                      "Second Setup | Welcome to Second",
+                  }));
+}
+
+TEST_F(WizardTest, ACustomRoleEndsThePageWithTheControlsName) {
+  WritePage("choice", PageFile("choice", 400, 300,
+                               "  object RepairLink: TLabel\n"
+                               "    Left = 10\n    Top = 40\n    Width = 100\n    Height = 20\n"
+                               "    Caption = 'Repair'\n    Tag = 5\n"
+                               "  end\n"));
+  h.machine.windows.user.steps = {Click("RepairLink")};
+  RunScript({Page("choice")});
+  EXPECT_EQ(h.Value("WIZARD"), "REPAIRLINK");
+}
+
+TEST_F(WizardTest, BrowsingMovesTheMissingPartOfTheTargetUnderTheChosenFolder) {
+  WritePage("folder", PageFile("folder", 400, 300,
+                               "  object Target: TEdit\n"
+                               "    Left = 10\n    Top = 40\n    Width = 300\n    Height = 21\n"
+                               "    Hint = '$TARGETDIR$'\n    Tag = 2\n"
+                               "  end\n"
+                               "  object Browse: TButton\n"
+                               "    Left = 320\n    Top = 40\n    Width = 75\n    Height = 25\n"
+                               "    Caption = 'Browse...'\n    Tag = 4\n"
+                               "  end\n"
+                               "  object PickData: TButton\n"
+                               "    Left = 320\n    Top = 70\n    Width = 75\n    Height = 25\n"
+                               "    Caption = 'Data...'\n    Tag = 6\n"
+                               "  end\n"));
+  h.machine.files.CreateFolders(R"(C:\Program Files\)");
+  struct Case {
+    std::optional<std::string> chosen;
+    std::string target;
+  } cases[] = {
+      {R"(D:\Apps)", R"(D:\Apps\Corvane\TX880\)"},
+      {R"(C:\Program Files)", R"(C:\Program Files\Corvane\TX880\)"},
+      {std::nullopt, R"(C:\Program Files\Corvane\TX880\)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen.value_or("cancelled"));
+    WizardRun fresh;
+    fresh.WritePage("folder", h.machine.files.ReadText(h.state.supportDir + "folder.dfm"));
+    fresh.h.machine.files.CreateFolders(R"(C:\Program Files\)");
+    auto& user = fresh.h.machine.windows.user;
+    user.folderChoices = {c.chosen, std::string(R"(E:\Data)")};
+    user.steps = {Click("Browse"), Click("PickData"), Click("Next")};
+    fresh.RunScript({SetVar("TARGETDIR", R"(C:\Program Files\Corvane\TX880\)"), Page("folder")});
+    EXPECT_EQ(fresh.h.Value("TARGETDIR"), c.target);
+    EXPECT_EQ(fresh.h.Value("PICKDATA"), R"(E:\Data\)");
+    if (c.chosen) {
+      EXPECT_EQ(fresh.h.machine.windows.Find("folder")->State("Target").text, c.target);
+    }
+  }
+}
+
+TEST_F(WizardTest, APageWithoutItsRulesFileIsNotLoaded) {
+  h.machine.files.RemoveFile(h.state.supportDir + "license.dfm.zevf");
+  EXPECT_THROW(RunScript({Page("welcome"), Page("license")}), Error);
+  EXPECT_TRUE(h.machine.windows.windows.size() <= 1u) << "nothing of the page without rules was built";
+}
+
+}  // namespace
+}  // namespace zev::ui
