@@ -39,8 +39,9 @@ bool Variables::IsCommandLineName(std::string_view name) const {
   return false;
 }
 
-std::string Variables::ExpandPath(std::string_view text) const {
-  std::string expanded = Expand(text);
+std::string Variables::ExpandPath(std::string_view text) const { return CollapseBackslashes(Expand(text)); }
+
+std::string CollapseBackslashes(std::string_view expanded) {
   bool unc = expanded.starts_with("\\\\");
   std::string result;
   result.reserve(expanded.size() + 1);

@@ -70,6 +70,8 @@ class Variables {
 
 // "$NAME$" -> "NAME": only when the text starts with "$" and its next "$" is its last character;
 // otherwise empty.
+// Every doubled backslash collapsed to one; a leading UNC pair is kept.
+std::string CollapseBackslashes(std::string_view text);
 std::string StripReference(std::string_view text);
 // StripReference(text), or the text itself when that is empty.
 std::string VariableNameOf(std::string_view text);

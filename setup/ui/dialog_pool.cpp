@@ -79,19 +79,20 @@ void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
   platform::DialogEvents events;
   events.closeQuery = [this, page] { return OnCloseQuery(*page); };
   events.click = [this, page](const std::string& component) { OnClick(*page, component); };
+  events.change = [this, page](const std::string& component) { OnChange(*page, component); };
   form->window = context_.platform.windows.Create(form->model, std::move(events));
   slot->second = std::move(form);
 }
 
 std::string DialogPool::RefreshedText(const DialogForm& form, const std::string& control,
-                                      const std::string& present) {
+                                      const std::string& present, bool expand) {
   auto cached = designTexts_.try_emplace({ToUpperAscii(form.fileName), ToUpperAscii(control)}, present);
   std::string text = cached.first->second;
   if (!context_.variables.GetVariable("LANGUAGE").empty()) {
     if (std::optional<std::string> translated = context_.Language().TranslateControl(form.fileName, control))
       text = *translated;
   }
-  return context_.variables.Expand(text);
+  return expand ? context_.variables.Expand(text) : text;
 }
 
 void DialogPool::Prepare(const std::string& key) {
@@ -102,11 +103,11 @@ void DialogPool::Prepare(const std::string& key) {
     ~Clear() { flag = false; }
   } clear{updating_};
   RefreshPageTexts(form, context_.variables,
-                   [&](const std::string& control, const std::string& present) {
-                     return RefreshedText(form, control, present);
+                   [&](const std::string& control, const std::string& present, bool expand) {
+                     return RefreshedText(form, control, present, expand);
                    });
   const std::string& formName = form.model.root.Name();
-  std::string caption = RefreshedText(form, formName, form.window->Read(formName).text.value_or(""));
+  std::string caption = RefreshedText(form, formName, form.window->Read(formName).text.value_or(""), true);
   form.window->Apply(formName, {.text = PageCaption(caption, context_.variables.GetVariable("VORNLOGO"))});
 }
 
@@ -273,6 +274,19 @@ void DialogPool::OnClick(DialogForm& form, const std::string& component) {
       break;
     case 6: BrowseIntoVariable(form, *control); break;
     default: break;
+  }
+}
+
+void DialogPool::OnChange(DialogForm& form, const std::string& component) {
+  if (updating_) return;
+  const Component* control = form.model.root.FindComponent(component);
+  if (!control) return;
+  const std::string bound = BoundVariable(*control);
+  if (bound.empty()) return;
+  const std::string& cls = control->ClassName();
+  if (EqualsIgnoreCase(cls, "TEdit") || EqualsIgnoreCase(cls, "TMaskEdit")) {
+    const std::string text = form.window->Read(component).text.value_or("");
+    context_.variables.SetVariable(bound, text, EqualsIgnoreCase(cls, "TEdit") ? "Edit1Change" : "MaskEdit1Change");
   }
 }
 

@@ -48,6 +48,8 @@ class DialogPool final : public DialogService {
  private:
   DialogForm& FormOf(const std::string& key);
   void OnClick(DialogForm& form, const std::string& component);
+  // What the user typed or picked goes into the control's variable.
+  void OnChange(DialogForm& form, const std::string& component);
   bool OnCloseQuery(DialogForm& form);
   void AskToCancel(DialogForm& form, const Component& control);
   void BrowseTarget(DialogForm& form);
@@ -57,7 +59,7 @@ class DialogPool final : public DialogService {
   void SplitTarget(DialogForm& form);
   // The text a control shows: its design text, translated while a language is set, expanded.
   std::string RefreshedText(const DialogForm& form, const std::string& control,
-                            const std::string& present);
+                            const std::string& present, bool expand);
   void HideWindowOf(DialogForm* form);
 
   EngineContext& context_;

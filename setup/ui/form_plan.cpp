@@ -330,6 +330,8 @@ FormPlan PlanForm(const FormModel& model) {
   planner.Layout();
   CheckNamesAreUnique(plan);
 
+  // A form marked with Tag 1 keeps its frame whatever its glass component says.
+  if (plan.glass && form.IntegerOr("Tag", 0) == 1) plan.glass->enabled = false;
   if (form.BooleanOr("AutoSize", false)) plan.clientSize = ExtentOfVisibleControls(plan);
   for (const PlannedControl& c : plan.controls)
     Merged(c.kind, c.state, {}, c.Describe());  // refuses negative sizes

@@ -20,15 +20,60 @@ bool IsOneOf(const std::string& className, std::span<const std::string_view> cla
   return false;
 }
 
+// An edit shows its variable, or its design text; an empty edit with a folder or name role
+// takes the matching variable.
+void RefreshEdit(DialogForm& form, const Component& c, const Variables& variables,
+                 const TextRefresher& refresh) {
+  const bool masked = EqualsIgnoreCase(c.ClassName(), "TMaskEdit");
+  auto collapse = [masked](std::string text) { return masked ? text : CollapseBackslashes(text); };
+  std::string text = refresh(c.Name(), form.window->Read(c.Name()).text.value_or(""), false);
+  const std::string bound = BoundVariable(c);
+  if (!bound.empty()) {
+    const std::string value = variables.VariableValueOrMarker(bound);
+    if (value != kAbsentVariableMarker) text = collapse(value);
+  }
+  if (text.empty()) {
+    constexpr std::string_view kRoleDefaults[] = {"", "$STARTMENU$", "$TARGETDIR$", "$USERNAME$", "$USERCOMPANY$"};
+    const std::int64_t tag = c.IntegerOr("Tag", 0);
+    if (tag >= 1 && tag <= 4) text = collapse(variables.Expand(kRoleDefaults[tag]));
+  }
+  form.window->Apply(c.Name(), {.text = text});
+}
+
+std::string WithLineBreaks(std::string text) {
+  constexpr std::string_view kNewLine = "$NEWLINE$";
+  for (std::size_t at = text.find(kNewLine); at != std::string::npos; at = text.find(kNewLine, at + 2))
+    text.replace(at, kNewLine.size(), "\r\n");
+  return text;
+}
+
+// A memo shows its variable (bound) or its own text expanded, "$NEWLINE$" breaking lines.
+void RefreshMemo(DialogForm& form, const Component& c, const Variables& variables,
+                 const TextRefresher& refresh) {
+  std::string text = refresh(c.Name(), form.window->Read(c.Name()).text.value_or(""), false);
+  const std::string bound = BoundVariable(c);
+  if (bound.empty()) {
+    text = WithLineBreaks(variables.Expand(text));
+  } else {
+    const std::string value = variables.VariableValueOrMarker(bound);
+    if (value != kAbsentVariableMarker) text = WithLineBreaks(CollapseBackslashes(value));
+  }
+  form.window->Apply(c.Name(), {.text = text});
+}
+
 void RefreshComponent(DialogForm& form, const Component& c, const Variables& variables,
                       const TextRefresher& refresh) {
   platform::DialogWindow& window = *form.window;
   const std::string& cls = c.ClassName();
   const bool progressRole = c.IntegerOr("Tag", 0) == 1;
   if (IsOneOf(cls, kCaptionClasses)) {
-    std::string text = refresh(c.Name(), window.Read(c.Name()).text.value_or(""));
+    std::string text = refresh(c.Name(), window.Read(c.Name()).text.value_or(""), true);
     if (progressRole && EqualsIgnoreCase(cls, "TStaticText")) text = variables.GetVariable("PROGRESSTEXT");
     window.Apply(c.Name(), {.text = text});
+  } else if (EqualsIgnoreCase(cls, "TEdit") || EqualsIgnoreCase(cls, "TMaskEdit")) {
+    RefreshEdit(form, c, variables, refresh);
+  } else if (EqualsIgnoreCase(cls, "TMemo") || EqualsIgnoreCase(cls, "TRichEdit")) {
+    RefreshMemo(form, c, variables, refresh);
   } else if (progressRole && EqualsIgnoreCase(cls, "TProgressBar")) {
     const std::string value = variables.GetVariable("PROGRESS");
     if (!value.empty()) window.Apply(c.Name(), {.position = ProgressPosition(value)});
@@ -40,6 +85,10 @@ void RefreshComponent(DialogForm& form, const Component& c, const Variables& var
 }
 
 }  // namespace
+
+std::string BoundVariable(const Component& control) {
+  return ToUpperAscii(VariableNameOf(control.TextOr("Hint", "")));
+}
 
 int ProgressPosition(const std::string& value) {
   int number = 0;

@@ -1,6 +1,7 @@
 #include "setup/ui/target_folder.h"
 
 #include "setup/platform/text_util.h"
+#include "setup/ui/page_texts.h"
 
 namespace zev::ui {
 namespace {
@@ -18,7 +19,7 @@ void WriteEdits(const Component& c, DialogForm& form, const std::string& text, V
                 bool updating) {
   if (EqualsIgnoreCase(c.ClassName(), "TEdit") && c.IntegerOr("Tag", 0) == 2) {
     form.window->Apply(c.Name(), {.text = text});
-    const std::string bound = ToUpperAscii(VariableNameOf(c.TextOr("Hint", "")));
+    const std::string bound = BoundVariable(c);
     if (!updating && !bound.empty()) variables.SetVariable(bound, text, "Edit1Change");
   }
   for (const Component& child : c.Children()) WriteEdits(child, form, text, variables, updating);

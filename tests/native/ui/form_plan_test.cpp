@@ -187,6 +187,9 @@ TEST(FormPlanTest, LaysOutAlignedControlsAndTabSheetsAsTheDesignerDoes) {
   EXPECT_TRUE(plan.glass->enabled);
   EXPECT_EQ(plan.glass->top, 60);
   EXPECT_THROW(plan.IndexOf("Glass"), Error) << "non-visual components have no control";
+  FormModel tagged = PagedDialog();
+  tagged.root.Set("Tag", std::int64_t{1});
+  EXPECT_FALSE(PlanForm(tagged).glass->enabled) << "Tag 1 keeps the frame";
   for (std::size_t i = 1; i < plan.controls.size(); ++i)
     EXPECT_LT(plan.controls[i].parent, i) << "parents come before their children";
 }

@@ -331,6 +331,39 @@ TEST_F(WizardTest, BrowsingMovesTheMissingPartOfTheTargetUnderTheChosenFolder) {
   }
 }
 
+TEST_F(WizardTest, AnEditShowsItsVariableOrItsRoleAndWhatTheUserTypesGoesBack) {
+  WritePage("names", PageFile("names", 400, 300,
+                              "  object Folder: TEdit\n"
+                              "    Left = 10\n    Top = 40\n    Width = 300\n    Height = 21\n"
+                              "    Hint = 'TARGETDIR'\n    Tag = 2\n"
+                              "  end\n"
+                              "  object Owner: TEdit\n"
+                              "    Left = 10\n    Top = 70\n    Width = 300\n    Height = 21\n"
+                              "    Hint = '$OWNERNAME$'\n    Tag = 3\n    Text = 'design'\n"
+                              "  end\n"
+                              "  object Company: TEdit\n"
+                              "    Left = 10\n    Top = 100\n    Width = 300\n    Height = 21\n"
+                              "    Tag = 4\n"
+                              "  end\n"
+                              "  object Notes: TMemo\n"
+                              "    Left = 10\n    Top = 130\n    Width = 300\n    Height = 60\n"
+                              "    Lines.Strings = (\n      'For $USERCOMPANY$$NEWLINE$only'\n      'end')\n"
+                              "  end\n"));
+  std::vector<std::string> shown;
+  h.machine.windows.user.steps = {[&](SimDialogWindow& w) {
+    for (const char* edit : {"Folder", "Owner", "Company", "Notes"}) shown.push_back(*w.Read(edit).text);
+    w.UserType("Folder", R"(D:\Tools\)");
+    w.UserType("Owner", "Ada");
+    w.UserClick("Next");
+  }};
+  RunScript({SetVar("TARGETDIR", R"(C:\\Program Files\\Corvane\)"), SetVar("USERCOMPANY", "Corvane"),
+             Page("names")});
+  EXPECT_EQ(shown, (std::vector<std::string>{R"(C:\Program Files\Corvane\)", "design", "Corvane",
+                                             "For Corvane\r\nonly\r\nend"}));
+  EXPECT_EQ(h.Value("TARGETDIR"), R"(D:\Tools\)");
+  EXPECT_EQ(h.Value("OWNERNAME"), "Ada") << "the first change creates the variable";
+}
+
 TEST_F(WizardTest, APageWithoutItsRulesFileIsNotLoaded) {
   h.machine.files.RemoveFile(h.state.supportDir + "license.dfm.zevf");
   EXPECT_THROW(RunScript({Page("welcome"), Page("license")}), Error);

@@ -96,7 +96,11 @@ TEST(RoundTripTest, TheSampleScript) {
   const std::string compiled = Compile(FileText(kSourceDir + "/package/sample/setup.zevs"));
   ExpectRoundTrip(compiled, "sample");
   zev::ScriptLists script = zev::ParseScript(compiled);
-  EXPECT_EQ(script.CommandNames, (std::vector<std::string>{"Set Variable", "Comment"}));
+  EXPECT_EQ(script.CommandNames,
+            (std::vector<std::string>{"Set Variable", "Comment", "Wizard Loop", "Display Dialog",
+                                      "Display Dialog", "Display Dialog", "End", "Set Variable"}));
+  EXPECT_EQ(script.GetParameter(4, 1), "folder");
+  EXPECT_EQ(script.GetParameter(4, 2), "WIZARD");
   EXPECT_EQ(script.CommandIds[1], "{5B8F0D1E-3C2A-4E6B-9A71-0C4D2E8F1A03}");
   EXPECT_EQ(script.GetParameter(0, 1), "GREETING");
   EXPECT_EQ(script.GetParameter(0, 3), "FALSE");
