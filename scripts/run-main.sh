@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The main job: builds everything, lays out the sample setup (setup.exe = the stub with the
 # sample script appended, setup.res, setup.msi, zev.lib) and runs it under Wine on a virtual
-# display, as a user would start it, with a setup log. Prints the exit code and the log.
+# display, as a user would start it, with a setup log: its three wizard pages are answered from
+# the keyboard (Next, Next, Finish) and a screenshot of each is kept. Prints the screenshots,
+# the exit code and the log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -17,12 +19,22 @@ echo "sample setup laid out in $layout:"
 ls -l "$layout"
 
 source tests/wine/harness.sh
+source tests/wine/scripts/wizard_driver.sh
 zev_wine_begin "$build" main-job --display
 log=$WINEPREFIX/drive_c/setup.log
 status=0
 cd "$layout"
-zev_wine_run setup.exe '/l=C:\setup.log' || status=$?
+zev_wine_start setup.exe '/l=C:\setup.log'
 cd "$root"
+wizard_titles "TX880 Sample"
+page=""
+echo
+for name in 1-welcome 2-folder 3-ready; do
+  page=$(wait_page "$page")
+  shot "page-$name"
+  key Return
+done
+wait "$ZEV_WINE_PID" || status=$?
 
 echo
 echo "exit code: $status"

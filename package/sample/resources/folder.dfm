@@ -110,7 +110,7 @@ object Folder: TForm
     Width = 75
     Height = 23
     Caption = '< &Back'
-    TabOrder = 0
+    TabOrder = 2
     Tag = 2
   end
   object NextButton: TButton
@@ -120,7 +120,7 @@ object Folder: TForm
     Height = 23
     Caption = '&Next >'
     Default = True
-    TabOrder = 1
+    TabOrder = 0
     Tag = 1
   end
   object CancelButton: TButton
@@ -130,7 +130,7 @@ object Folder: TForm
     Height = 23
     Cancel = True
     Caption = 'Cancel'
-    TabOrder = 2
+    TabOrder = 1
     Tag = 3
   end
 end

@@ -92,7 +92,7 @@ object Ready: TForm
     Width = 75
     Height = 23
     Caption = '< &Back'
-    TabOrder = 0
+    TabOrder = 2
     Tag = 2
   end
   object NextButton: TButton
@@ -102,7 +102,7 @@ object Ready: TForm
     Height = 23
     Caption = '&Finish'
     Default = True
-    TabOrder = 1
+    TabOrder = 0
     Tag = 1
   end
   object CancelButton: TButton
@@ -112,7 +112,7 @@ object Ready: TForm
     Height = 23
     Cancel = True
     Caption = 'Cancel'
-    TabOrder = 2
+    TabOrder = 1
     Tag = 3
   end
 end

@@ -93,7 +93,7 @@ object Welcome: TForm
     Height = 23
     Caption = '< &Back'
     Enabled = False
-    TabOrder = 0
+    TabOrder = 2
     Tag = 2
   end
   object NextButton: TButton
@@ -103,7 +103,7 @@ object Welcome: TForm
     Height = 23
     Caption = '&Next >'
     Default = True
-    TabOrder = 1
+    TabOrder = 0
     Tag = 1
   end
   object CancelButton: TButton
@@ -113,7 +113,7 @@ object Welcome: TForm
     Height = 23
     Cancel = True
     Caption = 'Cancel'
-    TabOrder = 2
+    TabOrder = 1
     Tag = 3
   end
 end
