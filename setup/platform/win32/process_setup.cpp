@@ -10,6 +10,8 @@ namespace zev::win32 {
 
 DllSearch PrepareProcess() {
   SetFileApisToANSI();
+  // A drive without its disk fails the call instead of asking the user to insert one.
+  SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS);
   HMODULE kernel = GetModuleHandleA("kernel32.dll");
   // Windows 8, and Windows 7 and Vista with KB2533623.
   using SetDefaultDirectories = BOOL(WINAPI*)(DWORD);
