@@ -6,6 +6,7 @@
 
 #include "setup/platform/window_system.h"
 #include "setup/ui/form_model.h"
+#include "setup/ui/page_rules.h"
 
 namespace zev::ui {
 
@@ -25,6 +26,7 @@ struct DialogForm {
   int resultCode = kResultRunning;
   std::string customResult;  // the name of the Tag-5 control that ended the page
   std::string rules;         // comma text of the rules file
+  std::vector<PageRule> parsedRules;
   // TARGETDIR split when the page was shown: its deepest existing folder and the rest.
   std::string targetAtShow;
   std::string targetTail;

@@ -10,7 +10,9 @@
 #include "setup/platform/text_util.h"
 #include "setup/ui/dialog_model_loader.h"
 #include "setup/ui/form_file.h"
+#include "setup/ui/page_properties.h"
 #include "setup/ui/page_texts.h"
+#include "setup/ui/page_choices.h"
 #include "setup/ui/target_folder.h"
 
 namespace zev::ui {
@@ -73,7 +75,12 @@ void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
   form->model = LoadDialogModel(ReadFormFile(bytes, form->fileName), form->fileName);
   form->model.root.Set("Hint", form->fileName);
   // Both files are required: a page without its rules file is not loaded at all.
-  form->rules = CommaText(SplitLines(ReadWholeFile(files, dialogFile + ".zevf")));
+  const std::vector<std::string> ruleLines = SplitLines(ReadWholeFile(files, dialogFile + ".zevf"));
+  form->rules = CommaText(ruleLines);
+  std::vector<std::string> skipped;
+  form->parsedRules = ParsePageRules(SplitCommaText(form->rules), skipped);
+  for (const std::string& line : skipped)
+    context_.log.WriteLogLine("      Rule of " + form->fileName + " ignored: " + line);
 
   DialogForm* page = form.get();
   platform::DialogEvents events;
@@ -107,6 +114,7 @@ void DialogPool::Prepare(const std::string& key) {
                      return RefreshedText(form, control, present, expand);
                    });
   const std::string& formName = form.model.root.Name();
+  EvaluateRules(form);
   std::string caption = RefreshedText(form, formName, form.window->Read(formName).text.value_or(""), true);
   form.window->Apply(formName, {.text = PageCaption(caption, context_.variables.GetVariable("VORNLOGO"))});
 }
@@ -191,6 +199,19 @@ void DialogPool::Unbind(const std::string& key) {
   // The page's handlers stay attached to the window; what they bind arrives with the
   // control binding. The page is remembered so that the next display hides it.
   lastUnbound_ = &FormOf(key);
+  EvaluateRules(*lastUnbound_);
+}
+
+void DialogPool::EvaluateRules(DialogForm& form) {
+  // The rules' writes are the engine's: the controls' own handlers ignore them.
+  const bool wasUpdating = std::exchange(updating_, true);
+  struct Restore {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{updating_, wasUpdating};
+  PageProperties properties(form);
+  EvaluatePageRules(form.parsedRules, properties);
 }
 
 DialogAnswer DialogPool::Display(std::size_t commandIndex, DialogMode mode) {
@@ -263,6 +284,10 @@ void DialogPool::OnClick(DialogForm& form, const std::string& component) {
   if (updating_) return;
   const Component* control = form.model.root.FindComponent(component);
   if (!control) return;
+  if (WriteChoices(form, *control, context_.variables)) {
+    EvaluateRules(form);
+    return;
+  }
   switch (TagOf(*control)) {
     case 1: form.resultCode = kResultNext; break;
     case 2: form.resultCode = kResultBack; break;
@@ -275,6 +300,7 @@ void DialogPool::OnClick(DialogForm& form, const std::string& component) {
     case 6: BrowseIntoVariable(form, *control); break;
     default: break;
   }
+  EvaluateRules(form);
 }
 
 void DialogPool::OnChange(DialogForm& form, const std::string& component) {
@@ -282,12 +308,12 @@ void DialogPool::OnChange(DialogForm& form, const std::string& component) {
   const Component* control = form.model.root.FindComponent(component);
   if (!control) return;
   const std::string bound = BoundVariable(*control);
-  if (bound.empty()) return;
   const std::string& cls = control->ClassName();
-  if (EqualsIgnoreCase(cls, "TEdit") || EqualsIgnoreCase(cls, "TMaskEdit")) {
+  if (!bound.empty() && (EqualsIgnoreCase(cls, "TEdit") || EqualsIgnoreCase(cls, "TMaskEdit"))) {
     const std::string text = form.window->Read(component).text.value_or("");
     context_.variables.SetVariable(bound, text, EqualsIgnoreCase(cls, "TEdit") ? "Edit1Change" : "MaskEdit1Change");
   }
+  EvaluateRules(form);
 }
 
 void DialogPool::AskToCancel(DialogForm& form, const Component& control) {

@@ -61,6 +61,7 @@ class DialogPool final : public DialogService {
   std::string RefreshedText(const DialogForm& form, const std::string& control,
                             const std::string& present, bool expand);
   void HideWindowOf(DialogForm* form);
+  void EvaluateRules(DialogForm& form);
 
   EngineContext& context_;
   std::string supportDir_;

@@ -70,6 +70,11 @@ void RefreshComponent(DialogForm& form, const Component& c, const Variables& var
     std::string text = refresh(c.Name(), window.Read(c.Name()).text.value_or(""), true);
     if (progressRole && EqualsIgnoreCase(cls, "TStaticText")) text = variables.GetVariable("PROGRESSTEXT");
     window.Apply(c.Name(), {.text = text});
+    if (EqualsIgnoreCase(cls, "TRzCheckBox") || EqualsIgnoreCase(cls, "TRzRadioButton")) {
+      const std::string bound = BoundVariable(c);
+      const std::string value = bound.empty() ? std::string(kAbsentVariableMarker) : variables.VariableValueOrMarker(bound);
+      if (value != kAbsentVariableMarker) window.Apply(c.Name(), {.checked = IsTrue(value)});
+    }
   } else if (EqualsIgnoreCase(cls, "TEdit") || EqualsIgnoreCase(cls, "TMaskEdit")) {
     RefreshEdit(form, c, variables, refresh);
   } else if (EqualsIgnoreCase(cls, "TMemo") || EqualsIgnoreCase(cls, "TRichEdit")) {

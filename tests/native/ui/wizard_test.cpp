@@ -364,6 +364,46 @@ TEST_F(WizardTest, AnEditShowsItsVariableOrItsRoleAndWhatTheUserTypesGoesBack) {
   EXPECT_EQ(h.Value("OWNERNAME"), "Ada") << "the first change creates the variable";
 }
 
+TEST_F(WizardTest, RulesEnableNextOnceTheLicenceIsAcceptedAndTheChoiceGoesBack) {
+  const std::string licence = PageFile("licence", 400, 300,
+                                       "  object Accept: TRzCheckBox\n"
+                                       "    Left = 10\n    Top = 200\n    Width = 300\n    Height = 17\n"
+                                       "    Caption = 'I accept'\n    Hint = 'ACCEPT'\n"
+                                       "  end\n");
+  const std::string rules =
+      "IF (Accept.Checked = True)  THEN  Next.Enabled := True;\r\n"
+      "IF (Accept.Checked = False)  THEN  Next.Enabled := False;\r\n"
+      "not a rule\r\n";
+  struct Case {
+    const char* what;
+    std::string accepted;  // ACCEPT before the page
+    std::vector<bool> nextEnabled;  // as the user sees Next before each step
+    std::string after;
+  } cases[] = {
+      {"unchecked: the user checks, unchecks and checks", "FALSE", {false, true, false, true}, "TRUE"},
+      {"checked from the start", "TRUE", {true}, "TRUE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WizardRun fresh;
+    fresh.WritePage("licence", licence, rules);
+    std::vector<bool> seen;
+    auto look = [&seen](SimDialogWindow& w) { seen.push_back(*w.Read("Next").enabled); };
+    auto& steps = fresh.h.machine.windows.user.steps;
+    for (std::size_t i = 1; i < c.nextEnabled.size(); ++i)
+      steps.push_back([look](SimDialogWindow& w) { look(w); w.UserClick("Accept"); });
+    steps.push_back([look](SimDialogWindow& w) { look(w); w.UserClick("Next"); });
+    fresh.h.log.SetPath(R"(C:\setup.log)");
+    fresh.RunScript({SetVar("ACCEPT", c.accepted), Page("licence")});
+    EXPECT_EQ(seen, c.nextEnabled);
+    EXPECT_EQ(fresh.h.Value("ACCEPT"), c.after);
+    EXPECT_EQ(fresh.h.Value("WIZARD"), "NEXT");
+    std::string log = fresh.h.machine.files.ReadText(R"(C:\setup.log)");
+    std::erase(log, '\0');  // UTF-16 of ASCII text
+    EXPECT_NE(log.find("Rule of licence.dfm ignored: not a rule"), std::string::npos);
+  }
+}
+
 TEST_F(WizardTest, APageWithoutItsRulesFileIsNotLoaded) {
   h.machine.files.RemoveFile(h.state.supportDir + "license.dfm.zevf");
   EXPECT_THROW(RunScript({Page("welcome"), Page("license")}), Error);
