@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "setup/engine/progress_report.h"
 #include "setup/platform/window_system.h"
 
 namespace zev {
@@ -62,12 +63,14 @@ class DialogService {
   virtual void FreeDialogs() = 0;
 };
 
-// The progress display of the dialog on screen.
+// The progress display of the page on screen.
 class ProgressService {
  public:
   virtual ~ProgressService() = default;
-  // position on a 0-100 scale.
-  virtual void Show(const std::string& text, int position) = 0;
+  // The current page shows the progress (a text of "$VORN$" takes everything from the progress
+  // variables); with writeCancel the user's cancel goes to VORN_thCancelled. True when the user
+  // asked to cancel.
+  virtual bool Refresh(const ProgressValues& values, bool writeCancel) = 0;
 };
 
 // Runs the commands the script names in its plug-in list.
@@ -105,7 +108,7 @@ class AbsentDialogs : public DialogService {
 
 class AbsentProgress final : public ProgressService {
  public:
-  void Show(const std::string&, int) override {}
+  bool Refresh(const ProgressValues&, bool) override { return false; }
 };
 
 class AbsentPlugins final : public PluginHost {

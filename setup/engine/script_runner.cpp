@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "setup/core/wizard_caption.h"
+#include "setup/engine/progress_report.h"
 #include "setup/engine/catalogue.h"
 #include "setup/engine/expression.h"
 #include "setup/engine/platform_mode.h"
@@ -165,7 +166,9 @@ ScriptRunner::Step ScriptRunner::Iterate(const ProgressCallback& progress) {
     if (text != lastProgressText_ || position != lastProgress_) {
       lastProgressText_ = text;
       lastProgress_ = position;
-      context_.Progress().Show(text, position);
+      // The numbers reach the progress variables; the page's next refresh shows them.
+      ReportProgress(context_.store, {text, 0, 100, position});
+      context_.platform.loop.PumpOne(platform::UiLoop::Milliseconds::zero());
     }
   }
   if (progress && !progress(ip_)) return Step::Stop;
@@ -321,7 +324,7 @@ void ScriptRunner::DialogReturned(std::string_view result) {
 void ScriptRunner::UpdateProgressDisplay() {
   std::string text = context_.variables.GetVariable("PROGRESSTEXT");
   int position = ToIntegerOrError(context_.variables.GetVariable("PROGRESS"));
-  context_.Progress().Show(text, position);
+  context_.Progress().Refresh({text, 0, 100, position}, false);
 }
 
 void ScriptRunner::JumpToLabel(const std::string& label) {

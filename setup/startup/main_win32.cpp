@@ -37,7 +37,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   zev::SetupProcess process(files, system);
   zev::EngineContext context(platform, process);
   zev::ui::DialogPool dialogs(context);
-  context.Use(dialogs);
+  context.Use(static_cast<zev::DialogService&>(dialogs));
+  context.Use(static_cast<zev::ProgressService&>(dialogs));
   zev::EngineScriptHost engine(context);
   zev::AddBuiltInCommands(engine.Commands());
   zev::Startup startup(platform, process, engine);

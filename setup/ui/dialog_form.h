@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "setup/platform/ui_loop.h"
 #include "setup/platform/window_system.h"
 #include "setup/ui/form_model.h"
 #include "setup/ui/page_rules.h"
@@ -21,6 +22,8 @@ struct DialogForm {
   std::string fileName;  // the dialog file's name without its folder (the form's Hint)
   FormModel model{Component("TForm", "")};
   std::unique_ptr<platform::DialogWindow> window;
+  // Every second, also while hidden: the page follows the workers' progress while one runs.
+  platform::Timer progressTimer;
   // While the form is displayed a close request is refused.
   bool closable = true;
   int resultCode = kResultRunning;

@@ -10,6 +10,7 @@
 #include "setup/platform/text_util.h"
 #include "setup/ui/dialog_model_loader.h"
 #include "setup/ui/form_file.h"
+#include "setup/ui/page_progress.h"
 #include "setup/ui/page_properties.h"
 #include "setup/ui/page_texts.h"
 #include "setup/ui/page_choices.h"
@@ -24,6 +25,8 @@ std::string FileNameOf(const std::string& path) {
 }
 
 std::int64_t TagOf(const Component& c) { return c.IntegerOr("Tag", 0); }
+
+constexpr platform::UiLoop::Milliseconds kProgressInterval{1000};
 
 }  // namespace
 
@@ -88,6 +91,9 @@ void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
   events.click = [this, page](const std::string& component) { OnClick(*page, component); };
   events.change = [this, page](const std::string& component) { OnChange(*page, component); };
   form->window = context_.platform.windows.Create(form->model, std::move(events));
+  form->progressTimer = context_.platform.loop.SetTimer(kProgressInterval, [this] {
+    if (backgroundBusy_) Refresh({std::string(kProgressFromVariables)}, true);
+  });
   slot->second = std::move(form);
 }
 
@@ -109,14 +115,32 @@ void DialogPool::Prepare(const std::string& key) {
     bool& flag;
     ~Clear() { flag = false; }
   } clear{updating_};
-  RefreshPageTexts(form, context_.variables,
-                   [&](const std::string& control, const std::string& present, bool expand) {
-                     return RefreshedText(form, control, present, expand);
-                   });
+  RefreshPageTexts(form, context_.variables, RefresherFor(form));
   const std::string& formName = form.model.root.Name();
   EvaluateRules(form);
   std::string caption = RefreshedText(form, formName, form.window->Read(formName).text.value_or(""), true);
   form.window->Apply(formName, {.text = PageCaption(caption, context_.variables.GetVariable("VORNLOGO"))});
+}
+
+TextRefresher DialogPool::RefresherFor(DialogForm& form) {
+  return [this, &form](const std::string& control, const std::string& present, bool expand) {
+    return RefreshedText(form, control, present, expand);
+  };
+}
+
+bool DialogPool::Refresh(const ProgressValues& reported, bool writeCancel) {
+  const bool cancelRequested = cancelled_;
+  if (writeCancel) context_.variables.SetVariable(kCancelledVariable, cancelRequested ? "TRUE" : "FALSE", "Cancel State");
+  if (context_.variables.Silent()) return cancelRequested;
+  ProgressValues values = reported;
+  if (values.text == kProgressFromVariables) values = ProgressFromVariables(context_.store);
+  if (DialogForm* form = currentKey_.empty() ? nullptr : Find(currentKey_)) {
+    const bool wasUpdating = std::exchange(updating_, true);
+    RefreshPageProgress(*form, context_.variables, values, RefresherFor(*form));
+    updating_ = wasUpdating;
+    EvaluateRules(*form);
+  }
+  return cancelRequested;
 }
 
 void DialogPool::SplitTarget(DialogForm& form) {

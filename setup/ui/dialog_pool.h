@@ -10,10 +10,11 @@
 #include "setup/engine/engine_context.h"
 #include "setup/engine/engine_services.h"
 #include "setup/ui/dialog_form.h"
+#include "setup/ui/page_texts.h"
 
 namespace zev::ui {
 
-class DialogPool final : public DialogService {
+class DialogPool final : public DialogService, public ProgressService {
  public:
   explicit DialogPool(EngineContext& context);
   ~DialogPool() override;
@@ -27,6 +28,12 @@ class DialogPool final : public DialogService {
   bool CancelConfirmed() override { return cancelled_; }
   bool ModelessDialogShown() override { return scriptWindow_ != 0; }
   void FreeDialogs() override { Release(); }
+
+  // ProgressService: the current page follows the progress.
+  bool Refresh(const ProgressValues& values, bool writeCancel) override;
+  // While the interpreter waits for a worker the pages' timers refresh the progress.
+  void SetBackgroundBusy(bool busy) { backgroundBusy_ = busy; }
+  bool BackgroundBusy() const { return backgroundBusy_; }
 
   // The steps "Display Dialog" is made of.
   void Prepare(const std::string& key);
@@ -62,6 +69,7 @@ class DialogPool final : public DialogService {
                             const std::string& present, bool expand);
   void HideWindowOf(DialogForm* form);
   void EvaluateRules(DialogForm& form);
+  TextRefresher RefresherFor(DialogForm& form);
 
   EngineContext& context_;
   std::string supportDir_;
@@ -79,6 +87,7 @@ class DialogPool final : public DialogService {
   std::map<std::pair<std::string, std::string>, std::string> designTexts_;
   bool updating_ = false;
   bool cancelled_ = false;
+  bool backgroundBusy_ = false;
 };
 
 }  // namespace zev::ui

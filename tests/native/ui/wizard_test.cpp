@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "commands/command_harness.h"
+#include "setup/engine/progress_report.h"
 #include "setup/platform/error.h"
 #include "setup/ui/dialog_pool.h"
 
@@ -57,7 +58,8 @@ std::function<void(SimDialogWindow&)> Click(const std::string& control) {
 class WizardRun {
  public:
   WizardRun() {
-    h.context.Use(pool);
+    h.context.Use(static_cast<DialogService&>(pool));
+    h.context.Use(static_cast<ProgressService&>(pool));
     for (const char* page : {"welcome", "license", "ready"}) WritePage(page, PageFile(page, 400, 300));
   }
 
@@ -402,6 +404,97 @@ TEST_F(WizardTest, RulesEnableNextOnceTheLicenceIsAcceptedAndTheChoiceGoesBack) 
     std::erase(log, '\0');  // UTF-16 of ASCII text
     EXPECT_NE(log.find("Rule of licence.dfm ignored: not a rule"), std::string::npos);
   }
+}
+
+// A modeless progress page: a Tag-1 text and bar, a Tag-100 bar on its own variable, a label
+// that shows a variable.
+std::string ProgressPage() {
+  return PageFile("progress", 400, 300,
+                  "  object Status: TStaticText\n"
+                  "    Left = 10\n    Top = 40\n    Width = 300\n    Height = 17\n    Tag = 1\n"
+                  "  end\n"
+                  "  object Bar: TProgressBar\n"
+                  "    Left = 10\n    Top = 60\n    Width = 300\n    Height = 17\n    Tag = 1\n"
+                  "  end\n"
+                  "  object Own: TProgressBar\n"
+                  "    Left = 10\n    Top = 80\n    Width = 300\n    Height = 17\n    Tag = 100\n"
+                  "    Hint = 'STEP'\n    Max = 500\n"
+                  "  end\n"
+                  "  object Phase: TLabel\n"
+                  "    Left = 10\n    Top = 100\n    Width = 300\n    Height = 17\n    Caption = 'Phase $PHASE$'\n"
+                  "  end\n");
+}
+
+TEST_F(WizardTest, TheProgressPageFollowsTheScriptAndTheWorkersReports) {
+  WritePage("progress", ProgressPage());
+  struct Seen {
+    std::string status;
+    int position, maximum, own, ownMaximum;
+    std::string phase;
+  };
+  std::vector<Seen> seen;
+  auto look = [&] {
+    const sim::SimWindowRecord& page = *h.machine.windows.Find("progress");
+    seen.push_back({*page.State("Status").text, *page.State("Bar").position, *page.State("Bar").maximum,
+                    *page.State("Own").position, *page.State("Own").maximum, *page.State("Phase").text});
+  };
+  h.AddProbe("Comment", [&](Command& c) {
+    const std::string what = c.Raw(1);
+    if (what == "look") {
+      look();
+    } else if (what == "large") {
+      ReportProgress(h.context.store, {"Downloading", 0, 5'000'000'000, 2'500'000'000});
+      h.context.Progress().Refresh({std::string(kProgressFromVariables)}, true);
+      look();
+    } else if (what == "worker") {
+      // A worker's report reaches the page on the next tick of a page's timer while the
+      // interpreter waits.
+      ReportProgress(h.context.store, {"Installing", 0, 100, 75});
+      pool.SetBackgroundBusy(true);
+      h.machine.loop.AdvanceClock(std::chrono::milliseconds(1000));
+      h.machine.loop.PumpPending();
+      pool.SetBackgroundBusy(false);
+      look();
+    } else if (what == "bad") {
+      h.context.Progress().Refresh({"Odd", 0, 100, 1LL << 40}, false);
+      look();
+    }
+  });
+  RunScript({SetVar("STEP", "30"), SetVar("PHASE", "one"), Page("progress", "FALSE"), {"Comment", {"look"}},
+             SetVar("PROGRESSTEXT", "Copying"), SetVar("progress", "40"), {"Comment", {"look"}},
+             SetVar("PHASE", "two"), SetVar("STEP", "x"), {"Comment", {"large"}}, {"Comment", {"worker"}},
+             {"Comment", {"bad"}}});
+  ASSERT_EQ(seen.size(), 5u);
+  auto expect = [](const Seen& s, const std::string& status, int position, int maximum, int own,
+                   const std::string& phase, int ownMaximum = 100) {
+    EXPECT_EQ(s.status, status);
+    EXPECT_EQ(s.position, position);
+    EXPECT_EQ(s.maximum, maximum);
+    EXPECT_EQ(s.own, own);
+    EXPECT_EQ(s.ownMaximum, ownMaximum) << "a refreshed Tag-100 bar counts to 100";
+    EXPECT_EQ(s.phase, phase);
+  };
+  {
+    SCOPED_TRACE("shown: prepare leaves a Tag-100 bar as drawn");
+    expect(seen[0], "", 0, 100, 0, "Phase one", 500);
+  }
+  {
+    SCOPED_TRACE("set variable refreshes at once, whatever the case of its name");
+    expect(seen[1], "Copying", 40, 100, 30, "Phase one");
+  }
+  {
+    SCOPED_TRACE("large maxima in units of 1024; a Tag-100 bar on a text shows 100");
+    expect(seen[2], "Downloading", 2'441'406, 4'882'812, 100, "Phase two");
+  }
+  {
+    SCOPED_TRACE("timer refresh while busy");
+    expect(seen[3], "Installing", 75, 100, 100, "Phase two");
+  }
+  {
+    SCOPED_TRACE("a value the bar cannot take puts it at its maximum");
+    expect(seen[4], "Odd", 100, 100, 100, "Phase two");
+  }
+  EXPECT_EQ(h.Value("VORN_thCancelled"), "FALSE");
 }
 
 TEST_F(WizardTest, APageWithoutItsRulesFileIsNotLoaded) {
