@@ -54,6 +54,7 @@ class EngineContext {
   LanguageService& Language() { return *language_; }
   DialogService& Dialogs() { return *dialogs_; }
   ProgressService& Progress() { return *progress_; }
+  BackgroundService& Background() { return *background_; }
   PluginHost& Plugins() { return *plugins_; }
   platform::Installer& Installer() { return platform.installer; }
   // The parts of the program that bring a service replace the absent one; the service must
@@ -61,6 +62,7 @@ class EngineContext {
   void Use(LanguageService& language) { language_ = &language; }
   void Use(DialogService& dialogs) { dialogs_ = &dialogs; }
   void Use(ProgressService& progress) { progress_ = &progress; }
+  void Use(BackgroundService& background) { background_ = &background; }
   void Use(PluginHost& plugins) { plugins_ = &plugins; }
 
   // The setup program's file name ("setup.exe") and base name ("setup"), which name the files
@@ -79,10 +81,12 @@ class EngineContext {
   AbsentDialogs absentDialogs_;
   AbsentProgress absentProgress_;
   AbsentPlugins absentPlugins_;
+  PlainBackground plainBackground_{platform.loop};
   LanguageService* language_ = &absentLanguage_;
   DialogService* dialogs_ = &absentDialogs_;
   ProgressService* progress_ = &absentProgress_;
   PluginHost* plugins_ = &absentPlugins_;
+  BackgroundService* background_ = &plainBackground_;
 };
 
 // The program path of an uninstall command line: the first double quote removed and

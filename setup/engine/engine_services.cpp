@@ -2,6 +2,7 @@
 
 #include "setup/engine/command.h"
 #include "setup/platform/error.h"
+#include "setup/workers/wait_for_worker.h"
 
 namespace zev {
 namespace {
@@ -17,6 +18,11 @@ void AbsentDialogs::Load(const std::string&, const std::string&) { NotAvailable(
 DialogAnswer AbsentDialogs::Display(std::size_t, DialogMode) { NotAvailable("Display Dialog"); }
 
 void AbsentDialogs::Hide() { NotAvailable("Hide Dialog"); }
+
+void PlainBackground::Wait(workers::Worker& worker, const BackgroundWait&) {
+  worker.Start();
+  workers::WaitForWorker(loop_, worker);
+}
 
 void AbsentPlugins::Run(Command& command) { NotAvailable(command.Name()); }
 

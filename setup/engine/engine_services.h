@@ -5,6 +5,7 @@
 
 #include "setup/engine/progress_report.h"
 #include "setup/platform/window_system.h"
+#include "setup/workers/worker.h"
 
 namespace zev {
 
@@ -73,6 +74,21 @@ class ProgressService {
   virtual bool Refresh(const ProgressValues& values, bool writeCancel) = 0;
 };
 
+// How the interpreter waits for a worker: whether it reports the script's own PROGRESS and
+// PROGRESSTEXT on each turn, and whether a cancel the user confirms asks the worker to stop.
+struct BackgroundWait {
+  bool reportScriptProgress = false;
+  bool stopOnCancel = true;
+};
+
+// Waits for long work on its own thread while the pages stay alive and show its progress.
+class BackgroundService {
+ public:
+  virtual ~BackgroundService() = default;
+  // Starts the worker and handles messages until it is done.
+  virtual void Wait(workers::Worker& worker, const BackgroundWait& how) = 0;
+};
+
 // Runs the commands the script names in its plug-in list.
 class PluginHost {
  public:
@@ -109,6 +125,16 @@ class AbsentDialogs : public DialogService {
 class AbsentProgress final : public ProgressService {
  public:
   bool Refresh(const ProgressValues&, bool) override { return false; }
+};
+
+// Without pages there is nothing to show: the wait only handles messages.
+class PlainBackground final : public BackgroundService {
+ public:
+  explicit PlainBackground(platform::UiLoop& loop) : loop_(loop) {}
+  void Wait(workers::Worker& worker, const BackgroundWait& how) override;
+
+ private:
+  platform::UiLoop& loop_;
 };
 
 class AbsentPlugins final : public PluginHost {

@@ -39,6 +39,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   zev::ui::DialogPool dialogs(context);
   context.Use(static_cast<zev::DialogService&>(dialogs));
   context.Use(static_cast<zev::ProgressService&>(dialogs));
+  context.Use(static_cast<zev::BackgroundService&>(dialogs));
   zev::EngineScriptHost engine(context);
   zev::AddBuiltInCommands(engine.Commands());
   zev::Startup startup(platform, process, engine);

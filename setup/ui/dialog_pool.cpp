@@ -11,6 +11,7 @@
 #include "setup/ui/dialog_model_loader.h"
 #include "setup/ui/form_file.h"
 #include "setup/ui/page_progress.h"
+#include "setup/workers/wait_for_worker.h"
 #include "setup/ui/page_properties.h"
 #include "setup/ui/page_texts.h"
 #include "setup/ui/page_choices.h"
@@ -141,6 +142,27 @@ bool DialogPool::Refresh(const ProgressValues& reported, bool writeCancel) {
     EvaluateRules(*form);
   }
   return cancelRequested;
+}
+
+void DialogPool::Wait(workers::Worker& worker, const BackgroundWait& how) {
+  const bool wasBusy = std::exchange(backgroundBusy_, true);
+  struct Restore {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{backgroundBusy_, wasBusy};
+  workers::WaitTurns turns;
+  if (how.reportScriptProgress)
+    turns.before = [this] {
+      ReportProgress(context_.store, {context_.variables.GetVariable("PROGRESSTEXT"), 0, 100,
+                                      ProgressPosition(context_.variables.GetVariable("PROGRESS"))});
+    };
+  if (how.stopOnCancel)
+    turns.after = [this, &worker] {
+      if (cancelled_) worker.RequestStop();
+    };
+  worker.Start();
+  workers::WaitForWorker(context_.platform.loop, worker, turns);
 }
 
 void DialogPool::SplitTarget(DialogForm& form) {

@@ -14,7 +14,7 @@
 
 namespace zev::ui {
 
-class DialogPool final : public DialogService, public ProgressService {
+class DialogPool final : public DialogService, public ProgressService, public BackgroundService {
  public:
   explicit DialogPool(EngineContext& context);
   ~DialogPool() override;
@@ -31,7 +31,9 @@ class DialogPool final : public DialogService, public ProgressService {
 
   // ProgressService: the current page follows the progress.
   bool Refresh(const ProgressValues& values, bool writeCancel) override;
-  // While the interpreter waits for a worker the pages' timers refresh the progress.
+  // BackgroundService: while the interpreter waits for a worker the pages' timers show its
+  // progress and a confirmed cancel asks it to stop.
+  void Wait(workers::Worker& worker, const BackgroundWait& how) override;
   void SetBackgroundBusy(bool busy) { backgroundBusy_ = busy; }
   bool BackgroundBusy() const { return backgroundBusy_; }
 

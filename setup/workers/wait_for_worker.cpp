@@ -6,16 +6,23 @@
 
 namespace zev::workers {
 
-void WaitForWorker(platform::UiLoop& loop, Worker& worker) {
+void WaitForWorker(platform::UiLoop& loop, Worker& worker) { WaitForWorker(loop, worker, {}); }
+
+void WaitForWorker(platform::UiLoop& loop, Worker& worker, const WaitTurns& turns) {
   if (!worker.Started()) throw Error("WaitForWorker needs a started worker");
   std::exception_ptr firstFailure;
-  while (!worker.Done()) {
+  auto guarded = [&](const std::function<void()>& step) {
     try {
-      // The done call wakes the loop, so the wait needs no timeout of its own.
-      loop.PumpOne(platform::UiLoop::kForever);
+      if (step) step();
     } catch (...) {
       if (!firstFailure) firstFailure = std::current_exception();
     }
+  };
+  while (!worker.Done()) {
+    guarded(turns.before);
+    // The done call wakes the loop, so the wait needs no timeout of its own.
+    guarded([&] { loop.PumpOne(platform::UiLoop::kForever); });
+    guarded(turns.after);
   }
   worker.Join();
   if (firstFailure) std::rethrow_exception(firstFailure);

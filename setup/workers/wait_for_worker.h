@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "setup/platform/ui_loop.h"
 #include "setup/workers/worker.h"
 
@@ -9,5 +11,13 @@ namespace zev::workers {
 // done flag (the worker may use what the caller owns) and the first such exception is thrown
 // afterwards. Error when the worker was never started.
 void WaitForWorker(platform::UiLoop& loop, Worker& worker);
+
+// The same, with calls of the waiting side on each turn: before handling the message and after
+// it. What they throw is kept like a handled call's failure.
+struct WaitTurns {
+  std::function<void()> before;
+  std::function<void()> after;
+};
+void WaitForWorker(platform::UiLoop& loop, Worker& worker, const WaitTurns& turns);
 
 }  // namespace zev::workers

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "commands/command_harness.h"
 #include "setup/engine/progress_report.h"
 #include "setup/platform/error.h"
+#include "setup/workers/worker.h"
 #include "setup/ui/dialog_pool.h"
 
 namespace zev::ui {
@@ -60,6 +63,7 @@ class WizardRun {
   WizardRun() {
     h.context.Use(static_cast<DialogService&>(pool));
     h.context.Use(static_cast<ProgressService&>(pool));
+    h.context.Use(static_cast<BackgroundService&>(pool));
     for (const char* page : {"welcome", "license", "ready"}) WritePage(page, PageFile(page, 400, 300));
   }
 
@@ -495,6 +499,43 @@ TEST_F(WizardTest, TheProgressPageFollowsTheScriptAndTheWorkersReports) {
     expect(seen[4], "Odd", 100, 100, 100, "Phase two");
   }
   EXPECT_EQ(h.Value("VORN_thCancelled"), "FALSE");
+}
+
+// Reports progress, then works until it is asked to stop.
+class StoppableWork final : public workers::Worker {
+ public:
+  StoppableWork(platform::UiLoop& loop, TVariableManager& store, std::function<void()> meanwhile)
+      : Worker(loop), store_(store), meanwhile_(std::move(meanwhile)) {}
+  ~StoppableWork() override {
+    RequestStop();
+    Join();
+  }
+
+ private:
+  void Work() override {
+    ReportProgress(store_, {"Working", 0, 100, 10});
+    Loop().Post(meanwhile_);
+    while (!StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  TVariableManager& store_;
+  std::function<void()> meanwhile_;
+};
+
+TEST_F(WizardTest, ACancelConfirmedOnTheProgressPageStopsTheWorkerAndTheScriptSeesIt) {
+  WritePage("progress", ProgressPage());
+  h.machine.windows.user.messageBoxAnswers = {Answer::Yes};
+  bool stopped = false;
+  h.AddProbe("Comment", [&](Command&) {
+    StoppableWork work(h.machine.loop, h.context.store,
+                       [&] { h.machine.windows.Live("progress")->UserClick("Cancel"); });
+    h.context.Background().Wait(work, {.stopOnCancel = true});
+    stopped = work.StopRequested();
+  });
+  RunScript({Page("progress", "FALSE"), {"Comment", {}}, SetVar("AFTER", "$ABORT$ $WIZARD$")});
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(h.Value("AFTER"), "TRUE NOTMODAL") << "a modeless page stays; the script sees the cancel";
+  EXPECT_EQ(h.machine.windows.Find("progress")->State("Cancel").enabled, false);
+  EXPECT_FALSE(pool.BackgroundBusy());
 }
 
 TEST_F(WizardTest, APageWithoutItsRulesFileIsNotLoaded) {
