@@ -76,7 +76,10 @@ std::optional<LRESULT> Win32DialogWindow::OnMessage(UINT message, WPARAM wParam,
       return 1;
     }
     case DM_GETDEFID: {
-      std::optional<std::size_t> button = MarkedButton(false);
+      // A push button with the focus is the one Return presses, as in dialogs; otherwise the
+      // form's default button.
+      std::optional<std::size_t> button = IndexOfWindow(GetFocus());
+      if (!button || plan_.controls[*button].kind != ControlKind::Button) button = MarkedButton(false);
       if (!button) return 0;
       return MAKELRESULT(GetDlgCtrlID(controls_[*button]), DC_HASDEFID);
     }
