@@ -58,7 +58,8 @@ class DialogWindow {
   // field its kind of control does not have, or a value it cannot take.
   virtual void Apply(std::string_view component, const ui::ControlState& change) = 0;
   // Every field the component's kind has, as the control holds it now. A form's bounds are its
-  // outer rectangle on the screen, a control's its rectangle in the form's client area.
+  // outer rectangle on the screen, a control's its rectangle in its parent's client area (the
+  // form's, or its container's), as the form plan places it.
   virtual ui::ControlState Read(std::string_view component) const = 0;
 
   // Shows the window without waiting.

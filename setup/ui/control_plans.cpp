@@ -154,6 +154,8 @@ void PlanCombo(const Component& c, PlannedControl& combo) {
   combo.state.text = c.TextOr("Text", "");
   int index = ReadInt(c, "ItemIndex", -1);
   combo.state.selectedIndex = index >= 0 && index < static_cast<int>(combo.state.items->size()) ? index : -1;
+  // The selected item shows in the box, whatever Text the file kept.
+  if (*combo.state.selectedIndex >= 0) combo.state.text = (*combo.state.items)[static_cast<std::size_t>(index)];
   combo.dropDownList = ReadEnum(c, "Style", kComboStyles, false);
   combo.colour = ReadColour(c, "Color", kWindowColour);
 }
@@ -170,7 +172,8 @@ void PlanRange(const Component& c, PlannedControl& range, int maximum) {
   }
   range.state = Merged(range.kind, range.state, values, range.Describe());
   range.smooth = c.BooleanOr("Smooth", false);
-  range.vertical = ReadEnum(c, "Orientation", kOrientations, false);
+  // Up-downs stand upright unless the file says otherwise; bars lie.
+  range.vertical = ReadEnum(c, "Orientation", kOrientations, range.kind == ControlKind::UpDown);
   range.associate = ReadReference(c, "Associate");
 }
 

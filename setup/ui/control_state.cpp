@@ -1,6 +1,7 @@
 #include "setup/ui/control_state.h"
 
 #include <algorithm>
+#include <set>
 
 #include "setup/platform/error.h"
 
@@ -80,12 +81,25 @@ unsigned FieldsSet(const ControlState& s) {
   return set;
 }
 
+// A tree's node paths each need their parent listed before them.
+void CheckTreePaths(const std::vector<std::string>& paths, const std::string& owner) {
+  std::set<std::string> seen;
+  for (const std::string& path : paths) {
+    const std::size_t cut = path.rfind('\\');
+    if (cut != std::string::npos && !seen.contains(path.substr(0, cut)))
+      throw Error(owner + " has no node " + path.substr(0, cut) + " above " + path);
+    seen.insert(path);
+  }
+}
+
 template <typename T>
 void Take(std::optional<T>& into, const std::optional<T>& from) {
   if (from) into = from;
 }
 
 }  // namespace
+
+bool HasText(ControlKind kind) { return (FieldsOf(kind) & kText) != 0; }
 
 void CheckApplicable(ControlKind kind, const ControlState& change, const std::string& owner) {
   unsigned foreign = FieldsSet(change) & ~FieldsOf(kind);
@@ -96,6 +110,7 @@ void CheckApplicable(ControlKind kind, const ControlState& change, const std::st
 ControlState Merged(ControlKind kind, ControlState state, const ControlState& change,
                     const std::string& owner) {
   CheckApplicable(kind, change, owner);
+  if (kind == ControlKind::TreeView && change.items) CheckTreePaths(*change.items, owner);
   Take(state.text, change.text);
   Take(state.checked, change.checked);
   Take(state.position, change.position);
@@ -111,6 +126,14 @@ ControlState Merged(ControlKind kind, ControlState state, const ControlState& ch
   if (change.items && FieldsOf(kind) & kItemChecks && !change.itemChecks)
     state.itemChecks = std::vector<bool>(change.items->size(), false);
   if (change.items && !change.selectedIndex && state.selectedIndex) state.selectedIndex = -1;
+  // A combo box shows its selected item; new items or no selection clear the box.
+  if (kind == ControlKind::ComboBox && (change.items || change.selectedIndex) && !change.text && state.items &&
+      state.selectedIndex) {
+    const int selected = *state.selectedIndex;
+    state.text = selected >= 0 && selected < static_cast<int>(state.items->size())
+                     ? (*state.items)[static_cast<std::size_t>(selected)]
+                     : std::string();
+  }
   if (state.items && state.itemChecks && state.itemChecks->size() != state.items->size())
     throw Error(owner + " has " + std::to_string(state.items->size()) + " items but " +
                 std::to_string(state.itemChecks->size()) + " check marks");

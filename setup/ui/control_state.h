@@ -55,11 +55,17 @@ struct ControlState {
   bool operator==(const ControlState&) const = default;
 };
 
+// Whether the kind has a text: a caption, an edit's or a combo box's text.
+bool HasText(ControlKind kind);
+
 // Error naming the control when the change sets a field its kind does not have.
 void CheckApplicable(ControlKind kind, const ControlState& change, const std::string& owner);
 
-// The state after the change. Like a real progress bar, the position stays within the range;
-// a range whose minimum lies above its maximum, or negative bounds, are refused with an Error.
+// The state after the change. A combo box's text becomes its selected item's when the change
+// sets items or the selection and no text (empty for none), as in a real combo box. Like a
+// real progress bar, the position stays within the range;
+// a range whose minimum lies above its maximum, negative bounds, or a tree node whose parent is
+// not listed before it, are refused with an Error.
 ControlState Merged(ControlKind kind, ControlState state, const ControlState& change,
                     const std::string& owner);
 

@@ -12,6 +12,7 @@
 #include "setup/platform/file_system.h"
 #include "setup/platform/installer.h"
 #include "setup/platform/registry.h"
+#include "setup/platform/window_system.h"
 
 namespace zev::contract {
 
@@ -53,6 +54,19 @@ class InstallerSide {
   virtual platform::Installer& Installer() = 0;
 };
 
+// A window system for one case and the user in front of it, acting on a shown window: keys go
+// to the control with the focus (the first in tab order after Show, an edit in the cases'
+// form), clicks to the component's middle. Each action is over when the window has handled it.
+class WindowSystemSide {
+ public:
+  virtual ~WindowSystemSide() = default;
+  virtual platform::WindowSystem& Windows() = 0;
+  virtual void PressReturn(platform::DialogWindow& window) = 0;
+  virtual void PressEscape(platform::DialogWindow& window) = 0;
+  virtual void PressAltF4(platform::DialogWindow& window) = 0;
+  virtual void Click(platform::DialogWindow& window, const std::string& component) = 0;
+};
+
 template <typename Side>
 struct SideMaker {
   std::string name;  // letters and digits: it becomes part of the test names
@@ -68,6 +82,7 @@ void PrintTo(const SideMaker<Side>& side, std::ostream* out) {
 std::vector<SideMaker<RegistrySide>> RegistrySides();
 std::vector<SideMaker<FileSystemSide>> FileSystemSides();
 std::vector<SideMaker<InstallerSide>> InstallerSides();
+std::vector<SideMaker<WindowSystemSide>> WindowSystemSides();
 
 // Wine stands in for Windows; the few cases where it answers otherwise are skipped under it.
 bool RunningUnderWine();

@@ -5,6 +5,8 @@
 #include "setup/platform/sim/sim_installer.h"
 #include "setup/platform/sim/sim_os_profiles.h"
 #include "setup/platform/sim/sim_registry.h"
+#include "setup/platform/sim/sim_ui_loop.h"
+#include "setup/platform/sim/sim_window_system.h"
 #include "tests/native/support/temp_folder.h"
 
 namespace zev::contract {
@@ -56,6 +58,23 @@ class SimInstallerSide final : public InstallerSide {
   sim::SimInstaller installer_;
 };
 
+class SimWindowSystemSide final : public WindowSystemSide {
+ public:
+  platform::WindowSystem& Windows() override { return screen_; }
+  void PressReturn(platform::DialogWindow& window) override { User(window).UserPressReturn(); }
+  void PressEscape(platform::DialogWindow& window) override { User(window).UserPressEscape(); }
+  void PressAltF4(platform::DialogWindow& window) override { User(window).UserPressAltF4(); }
+  void Click(platform::DialogWindow& window, const std::string& component) override {
+    User(window).UserClick(component);
+  }
+
+ private:
+  sim::SimDialogWindow& User(platform::DialogWindow& window) { return *screen_.Live(window.Name()); }
+
+  sim::SimUiLoop loop_;
+  sim::SimWindowSystem screen_{loop_};
+};
+
 }  // namespace
 
 bool RunningUnderWine() { return false; }
@@ -71,6 +90,10 @@ std::vector<SideMaker<FileSystemSide>> FileSystemSides() {
 
 std::vector<SideMaker<InstallerSide>> InstallerSides() {
   return {{"Sim", [] { return std::make_unique<SimInstallerSide>(); }}};
+}
+
+std::vector<SideMaker<WindowSystemSide>> WindowSystemSides() {
+  return {{"Sim", [] { return std::make_unique<SimWindowSystemSide>(); }}};
 }
 
 }  // namespace zev::contract

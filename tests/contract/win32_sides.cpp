@@ -11,8 +11,12 @@
 #include "contract_sides.h"
 #include "setup/platform/win32/win32_file_system.h"
 #include "setup/platform/win32/win32_installer.h"
+#include "setup/platform/win32/win32_dialog_window.h"
 #include "setup/platform/win32/win32_registry.h"
+#include "setup/platform/win32/win32_ui_loop.h"
+#include "setup/platform/win32/win32_window_system.h"
 #include "test_support.h"
+#include "user_input.h"
 
 namespace zev::contract {
 namespace {
@@ -78,6 +82,30 @@ class Win32InstallerSide final : public InstallerSide {
   win32::Win32Installer installer_;
 };
 
+// Real messages: keys posted to the focused control, clicks to the control's middle, each
+// handled through the loop and so through the dialog manager.
+class Win32WindowSystemSide final : public WindowSystemSide {
+ public:
+  platform::WindowSystem& Windows() override { return windows_; }
+  void PressReturn(platform::DialogWindow&) override { win32::test::PressKey(loop_, VK_RETURN); }
+  void PressEscape(platform::DialogWindow&) override { win32::test::PressKey(loop_, VK_ESCAPE); }
+  void PressAltF4(platform::DialogWindow&) override {
+    win32::test::PressAltF4(loop_);
+    // The system asks the window to close with a message of its own.
+    win32::test::Settle(loop_);
+  }
+  void Click(platform::DialogWindow& window, const std::string& component) override {
+    HWND control = static_cast<win32::Win32DialogWindow&>(window).ControlWindow(component);
+    RECT client{};
+    GetClientRect(control, &client);
+    win32::test::ClickAt(loop_, control, {client.right / 2, client.bottom / 2});
+  }
+
+ private:
+  win32::Win32UiLoop loop_;
+  win32::Win32WindowSystem windows_{loop_};
+};
+
 // Installs contract_product.msi (built beside this program) before the first case and removes
 // it after the last, without any user interface: installer errors would otherwise wait for a
 // click.
@@ -117,6 +145,10 @@ std::vector<SideMaker<FileSystemSide>> FileSystemSides() {
 
 std::vector<SideMaker<InstallerSide>> InstallerSides() {
   return {{"Win32", [] { return std::make_unique<Win32InstallerSide>(); }}};
+}
+
+std::vector<SideMaker<WindowSystemSide>> WindowSystemSides() {
+  return {{"Win32", [] { return std::make_unique<Win32WindowSystemSide>(); }}};
 }
 
 }  // namespace zev::contract

@@ -12,6 +12,7 @@
 #include "setup/platform/win32/win32_window_system.h"
 #include "setup/startup/startup_forms.h"
 #include "test_support.h"
+#include "wizard_page_form.h"
 
 namespace zev::win32::test {
 namespace {
@@ -79,6 +80,34 @@ int ShowStartupWindows(const std::string& bitmap, const std::string& stopFile, b
   return 0;
 }
 
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Handles messages until the file appears; false when it does not within two minutes.
+bool PumpUntilFile(platform::UiLoop& loop, const std::string& path) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!Exists(path)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    loop.PumpOne(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+int ShowWizardPage(const std::string& folder) {
+  Win32UiLoop loop;
+  Win32WindowSystem windows(loop);
+  auto page = windows.Create(WizardPageForm(), {.closeQuery = [] { return false; }});
+  page->Apply("Features", {.items = WizardFeatures(), .selectedIndex = 1});
+  page->Show();
+  std::printf("ready components\n");
+  std::fflush(stdout);
+  if (!PumpUntilFile(loop, folder + "\\options")) return 3;
+  page->Apply("Pages", {.selectedIndex = 1});
+  page->Apply("Extras", {.selectedIndex = 1, .itemChecks = std::vector<bool>{true, false, true}});
+  std::printf("ready options\n");
+  std::fflush(stdout);
+  return PumpUntilFile(loop, folder + "\\stop") ? 0 : 3;
+}
+
 }  // namespace
 
 std::optional<int> RunChildMode(const std::vector<std::string>& arguments) {
@@ -94,6 +123,14 @@ std::optional<int> RunChildMode(const std::vector<std::string>& arguments) {
     try {
       return ShowStartupWindows(arguments[1], arguments[2],
                                 arguments.size() == 3 || arguments[3] != "classic");
+    } catch (const std::exception& error) {
+      std::printf("error=%s\n", error.what());
+      return 2;
+    }
+  }
+  if (mode == kShowWizardPage && arguments.size() == 2) {
+    try {
+      return ShowWizardPage(arguments[1]);
     } catch (const std::exception& error) {
       std::printf("error=%s\n", error.what());
       return 2;

@@ -15,6 +15,10 @@ inline constexpr char kPrintVersion[] = "--child-print-version";
 // Shows the start-up windows until a stop file appears: for screenshots taken from outside.
 // Arguments: bitmap, stop file, and optionally "classic" for the pre-XP picture.
 inline constexpr char kShowStartupWindows[] = "--show-startup-windows";
+// Shows the wizard page of wizard_page_form.h with its first sheet ("ready components"), its
+// second once the file "options" appears in the given folder ("ready options"), until "stop"
+// appears there.
+inline constexpr char kShowWizardPage[] = "--show-wizard-page";
 
 // The export of the planted stand-in library.
 inline constexpr char kPlantedExport[] = "ZevPlantedLibrary";

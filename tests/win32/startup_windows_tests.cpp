@@ -178,7 +178,7 @@ TEST_F(StartupWindowsTest, SplashSizesItselfToTheBitmap) {
 TEST_F(StartupWindowsTest, APictureThatIsNoBitmapIsRefusedByName) {
   std::string truncated = test::BitmapFileBytes(400, 300, RGB(1, 2, 3));
   truncated.resize(80);
-  for (const std::string& bytes : {std::string(300, '\x5A'), truncated, std::string()}) {
+  for (const std::string& bytes : {std::string(300, '\x5A'), truncated}) {
     try {
       windows.Create(SplashForm(bytes));
       ADD_FAILURE() << "a splash of " << bytes.size() << " bytes was made";
@@ -187,6 +187,9 @@ TEST_F(StartupWindowsTest, APictureThatIsNoBitmapIsRefusedByName) {
     }
     EXPECT_FALSE(FindWindowA("TSetupSplash", nullptr)) << "nothing is left behind";
   }
+  // An empty picture is no picture, as in the designer: the image stays, showing nothing.
+  auto empty = windows.Create(SplashForm(std::string()), keepOpen);
+  EXPECT_FALSE(SendMessageA(Control(*empty, kSplashImage), STM_GETIMAGE, IMAGE_BITMAP, 0));
 }
 
 TEST_F(StartupWindowsTest, ShowPaintAndDestroy) {

@@ -108,13 +108,13 @@ TEST_F(WindowSystemTest, AClickOnALabelReachesTheEventAndItsExceptionTheLoop) {
 }
 
 TEST_F(WindowSystemTest, RefusesWhatItCannotShowWithAClearError) {
-  ui::FormModel withButton = Question();
-  withButton.root.Add(Component("TButton", "OkButton"));
+  ui::FormModel withGrid = Question();
+  withGrid.root.Add(Component("TStringGrid", "Grid"));
   try {
-    windows.Create(withButton);
-    FAIL() << "a button was made";
+    windows.Create(withGrid);
+    FAIL() << "a grid was made";
   } catch (const Error& error) {
-    EXPECT_STREQ(error.what(), "The window system has no control of class TButton (OkButton)");
+    EXPECT_STREQ(error.what(), "The window system has no control of class TStringGrid (Grid)");
   }
   EXPECT_FALSE(FindWindowA("TQuestionForm", nullptr));
 

@@ -126,7 +126,19 @@ SimDialogWindow::~SimDialogWindow() {
 void SimDialogWindow::Apply(std::string_view component, const ui::ControlState& change) {
   std::size_t index = record_.plan.IndexOf(component);
   const ui::PlannedControl& control = record_.plan.controls[index];
-  record_.states[index] = ui::Merged(control.kind, record_.states[index], change, control.Describe());
+  ui::ControlState merged = ui::Merged(control.kind, record_.states[index], change, control.Describe());
+  if (control.kind == ui::ControlKind::PageControl && change.selectedIndex) ShowPage(index, *change.selectedIndex);
+  record_.states[index] = std::move(merged);
+}
+
+void SimDialogWindow::ShowPage(std::size_t pageControl, int page) {
+  std::vector<std::size_t> sheets;
+  for (std::size_t i = pageControl + 1; i < record_.plan.controls.size(); ++i)
+    if (record_.plan.controls[i].parent == pageControl) sheets.push_back(i);
+  if (page < 0 || page >= static_cast<int>(sheets.size()))
+    throw Error(record_.plan.controls[pageControl].Describe() + " has no page " + std::to_string(page));
+  // The chosen sheet shows, the others hide.
+  for (std::size_t i = 0; i < sheets.size(); ++i) record_.states[sheets[i]].visible = static_cast<int>(i) == page;
 }
 
 ui::ControlState SimDialogWindow::Read(std::string_view component) const {
@@ -267,13 +279,7 @@ void SimDialogWindow::UserSelect(std::string_view component, int index) {
       throw Error(control.Describe() + " has no item " + std::to_string(index));
     change.text = items[static_cast<std::size_t>(index)];
   }
-  if (control.kind == ui::ControlKind::PageControl) {
-    // The chosen sheet shows, the others hide.
-    int sheet = 0;
-    for (std::size_t i = at + 1; i < record_.plan.controls.size(); ++i)
-      if (record_.plan.controls[i].parent == at) record_.states[i].visible = sheet++ == index;
-    if (index < 0 || index >= sheet) throw Error(control.Describe() + " has no page " + std::to_string(index));
-  }
+  if (control.kind == ui::ControlKind::PageControl) ShowPage(at, index);
   Changed(at, change);
 }
 

@@ -142,6 +142,8 @@ class SimDialogWindow final : public platform::DialogWindow {
 
  private:
   void SetVisible(bool visible);
+  // Shows the page control's sheet of that place and hides the others; Error when it has none.
+  void ShowPage(std::size_t pageControl, int page);
   // The control the user acts on; Error when it is not there for the user.
   std::size_t Reachable(std::string_view component, const char* action) const;
   void Changed(std::size_t index, const ui::ControlState& change);

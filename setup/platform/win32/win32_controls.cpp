@@ -2,136 +2,167 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "setup/platform/error.h"
 #include "setup/platform/win32/system_error.h"
+#include "setup/platform/win32/win32_check_list.h"
+#include "setup/platform/win32/win32_control_classes.h"
+#include "setup/platform/win32/win32_item_controls.h"
+#include "setup/platform/win32/win32_page_control.h"
 #include "setup/platform/win32/win32_picture.h"
+#include "setup/platform/win32/win32_range_controls.h"
+#include "setup/platform/win32/win32_subclass.h"
+#include "setup/platform/win32/win32_tree_items.h"
+#include "setup/platform/win32/win32_window_text.h"
 
 namespace zev::win32 {
 namespace {
 
 using ui::ControlKind;
 
-DWORD LabelStyle(const ui::PlannedControl& label) {
-  DWORD style = SS_NOTIFY | (label.showAccelChar ? 0 : SS_NOPREFIX);
-  switch (label.alignment) {
-    case ui::Alignment::Centre: return style | SS_CENTER;
-    case ui::Alignment::Right: return style | SS_RIGHT;
-    case ui::Alignment::Left: break;
-  }
-  return style | (label.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
+// A combo's window reaches down over its list; its planned height is the closed box's.
+constexpr int kComboListHeight = 200;
+// The closed box's frame above and below the selection field.
+constexpr int kComboFrame = 6;
+
+bool HasItems(ControlKind kind) {
+  return kind == ControlKind::ListBox || kind == ControlKind::CheckListBox || kind == ControlKind::ComboBox;
 }
 
-struct NativeClass {
-  const char* windowClass;
-  DWORD style;
-};
-
-NativeClass NativeClassOf(const ui::PlannedControl& control) {
-  switch (control.kind) {
-    case ControlKind::Label: return {"STATIC", LabelStyle(control)};
-    case ControlKind::Image: return {"STATIC", SS_BITMAP | SS_NOTIFY};
-    case ControlKind::ProgressBar:
-      return {PROGRESS_CLASSA, static_cast<DWORD>(control.smooth ? PBS_SMOOTH : 0)};
-    default: break;
-  }
-  throw Error(control.Describe() + " is not a control inside a form");
+bool HasRange(ControlKind kind) {
+  return kind == ControlKind::ProgressBar || kind == ControlKind::TrackBar || kind == ControlKind::UpDown;
 }
 
-void ShowPicture(HWND image, const ui::PlannedControl& control, std::vector<UniqueBitmap>& pictures) {
-  if (control.picture.empty()) return;
+UniqueBitmap Picture(const ui::PlannedControl& control, bool transparent) {
   std::optional<COLORREF> background;
-  if (control.transparent) background = GetSysColor(COLOR_BTNFACE);
-  UniqueBitmap picture;
+  if (transparent) background = ColourRef(control.colour);
   try {
-    picture = CreatePicture(control.picture, background);
+    return CreatePicture(control.picture, background);
   } catch (const Error& error) {
     throw Error(control.Describe() + ": " + error.what());
   }
-  SendMessageA(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture.Get()));
-  pictures.push_back(std::move(picture));
 }
 
-platform::Rect BoundsInParent(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+void PlaceCombo(HWND combo, const platform::Rect& b) {
+  SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(1, b.height - kComboFrame));
+  SetWindowPos(combo, nullptr, b.left, b.top, b.width, b.height + kComboListHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-platform::Rect BoundsOnScreen(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
-
-std::string WindowText(HWND window) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
+// What the native window does not take from CreateWindowEx: fonts, pictures, limits, items,
+// ranges and check marks.
+void Prepare(HWND window, HWND parent, const ui::PlannedControl& control, ControlResources& resources) {
+  SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(resources.gdi.Font(control.font)), FALSE);
+  const platform::Rect& b = *control.state.bounds;
+  switch (control.kind) {
+    case ControlKind::Image:
+      if (!control.picture.empty()) {
+        resources.pictures.push_back(Picture(control, control.transparent));
+        SendMessageA(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(resources.pictures.back().Get()));
+      }
+      // A picture static sizes itself to its picture; the form decides.
+      SetWindowPos(window, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    case ControlKind::Button:
+      if (!control.picture.empty()) {
+        // Glyphs show the button's face where their bottom-left colour is.
+        resources.pictures.push_back(Picture(control, true));
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(resources.pictures.back().Get()));
+      }
+      break;
+    case ControlKind::Edit:
+      if (control.maxLength > 0) SendMessageA(window, EM_LIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
+      if (control.passwordChar)
+        SendMessageA(window, EM_SETPASSWORDCHAR, static_cast<unsigned char>(control.passwordChar), 0);
+      break;
+    case ControlKind::CheckListBox: MakeCheckList(window, resources.gdi.LineHeight(control.font) + 2); break;
+    case ControlKind::ComboBox: PlaceCombo(window, b); break;
+    case ControlKind::GroupBox: MakeGroupBoxContainer(window); break;
+    case ControlKind::TabSheet: AddSheetTab(parent, window, control.state.text.value_or("")); break;
+    default: break;
+  }
+  // The rest of the first state goes on as a change would.
+  ui::ControlState first = control.state;
+  first.bounds.reset();
+  first.visible.reset();
+  first.enabled.reset();
+  // A combo's text follows its items; the others got theirs with the window.
+  if (control.kind != ControlKind::ComboBox) first.text.reset();
+  // Pages are selected once all their sheets exist.
+  first.selectedIndex = control.kind == ControlKind::PageControl ? std::nullopt : first.selectedIndex;
+  WriteControl(window, control, first, control.state);
 }
 
 }  // namespace
 
-HWND CreateControl(HWND form, int id, const ui::PlannedControl& control, HFONT font,
-                   std::vector<UniqueBitmap>& pictures) {
+HWND CreateControl(HWND parent, int id, const ui::PlannedControl& control, ControlResources& resources) {
   NativeClass native = NativeClassOf(control);
   const platform::Rect& b = *control.state.bounds;
-  DWORD style = WS_CHILD | native.style | (*control.state.visible ? WS_VISIBLE : 0) |
-                (*control.state.enabled ? 0 : WS_DISABLED);
-  HWND window = CreateWindowExA(0, native.windowClass, control.state.text.value_or("").c_str(),
-                                style, b.left, b.top, b.width, b.height, form,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                GetModuleHandleA(nullptr), nullptr);
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS | native.style | (*control.state.visible ? WS_VISIBLE : 0) |
+                (*control.state.enabled ? 0 : WS_DISABLED) | (control.tabOrder >= 0 ? WS_TABSTOP : 0);
+  void* creation = nullptr;
+  if (IsPainted(control.kind)) creation = &resources.painted.emplace_back(PaintedControl{&control, &resources.gdi});
+  const std::string text = ui::HasText(control.kind) && control.kind != ControlKind::ComboBox ? control.state.text.value_or("") : "";
+  HWND window = CreateWindowExA(native.exStyle, native.name, text.c_str(), style, b.left, b.top, b.width,
+                                b.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                GetModuleHandleA(nullptr), creation);
   if (!window)
     throw Error("Cannot create " + control.Describe() + ". " + SystemErrorText(GetLastError()));
-  SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  switch (control.kind) {
-    case ControlKind::Image:
-      ShowPicture(window, control, pictures);
-      // A picture static sizes itself to its picture; the form decides.
-      SetWindowPos(window, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
-      break;
-    case ControlKind::ProgressBar:
-      WriteControl(window, control.kind,
-                   {.position = control.state.position, .minimum = control.state.minimum},
-                   control.state);
-      break;
-    case ControlKind::Label:
-    default: break;
-  }
+  Prepare(window, parent, control, resources);
   return window;
 }
 
-ui::ControlState ReadControl(HWND window, ControlKind kind) {
+HBITMAP GlyphOf(HWND button) { return reinterpret_cast<HBITMAP>(GetWindowLongPtrA(button, GWLP_USERDATA)); }
+
+ui::ControlState ReadControl(HWND window, const ui::PlannedControl& control) {
+  const ControlKind kind = control.kind;
   ui::ControlState state;
   state.enabled = IsWindowEnabled(window) != FALSE;
   state.visible = (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
-  state.bounds = kind == ControlKind::Form ? BoundsOnScreen(window) : BoundsInParent(window);
-  if (kind == ControlKind::Form || kind == ControlKind::Label) state.text = WindowText(window);
-  if (kind == ControlKind::ProgressBar) {
-    state.minimum = static_cast<int>(SendMessageA(window, PBM_GETRANGE, TRUE, 0));
-    state.maximum = static_cast<int>(SendMessageA(window, PBM_GETRANGE, FALSE, 0));
-    state.position = static_cast<int>(SendMessageA(window, PBM_GETPOS, 0, 0));
-  }
+  RECT r{};
+  GetWindowRect(window, &r);
+  if (kind != ControlKind::Form) MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  state.bounds = platform::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  if (ui::HasText(kind)) state.text = WindowText(window);
+  if (kind == ControlKind::CheckBox || kind == ControlKind::RadioButton)
+    state.checked = SendMessageA(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  if (HasItems(kind)) ReadItems(window, kind, control.multiSelect, state);
+  if (HasRange(kind)) ReadRange(window, kind, state);
+  if (kind == ControlKind::TreeView) ReadTree(window, state);
+  if (kind == ControlKind::PageControl) state.selectedIndex = static_cast<int>(SendMessageA(window, TCM_GETCURSEL, 0, 0));
   return state;
 }
 
-void WriteControl(HWND window, ControlKind kind, const ui::ControlState& change,
+void WriteControl(HWND window, const ui::PlannedControl& control, const ui::ControlState& change,
                   const ui::ControlState& merged) {
-  if (change.text) SetWindowTextA(window, merged.text->c_str());
-  if (change.minimum || change.maximum)
-    SendMessageA(window, PBM_SETRANGE32, static_cast<WPARAM>(*merged.minimum), *merged.maximum);
-  if (change.position || change.minimum || change.maximum)
-    SendMessageA(window, PBM_SETPOS, static_cast<WPARAM>(*merged.position), 0);
+  const ControlKind kind = control.kind;
+  if (HasItems(kind)) WriteItems(window, kind, control.multiSelect, change, merged);
+  if (HasRange(kind)) WriteRange(window, kind, change, merged);
+  if (kind == ControlKind::TreeView) WriteTree(window, change, merged, control.Describe());
+  // A combo's text after its items and selection: the box shows the text the change gives.
+  if (change.text) {
+    if (kind == ControlKind::ComboBox && control.dropDownList)
+      // A drop-down list shows one of its items: the text selects the item (none when no item
+      // has it).
+      SendMessageA(window, CB_SETCURSEL,
+                   static_cast<WPARAM>(SendMessageA(window, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                    reinterpret_cast<LPARAM>(merged.text->c_str()))),
+                   0);
+    else
+      SetWindowTextA(window, merged.text->c_str());
+    if (kind == ControlKind::TabSheet) SetSheetCaption(window, *merged.text);
+  }
+  if (change.checked) SendMessageA(window, BM_SETCHECK, *merged.checked ? BST_CHECKED : BST_UNCHECKED, 0);
   if (change.enabled) EnableWindow(window, *merged.enabled);
   if (change.bounds) {
     const platform::Rect& b = *merged.bounds;
-    SetWindowPos(window, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (kind == ControlKind::ComboBox)
+      PlaceCombo(window, b);
+    else
+      SetWindowPos(window, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (change.visible && kind != ControlKind::Form)
-    ShowWindow(window, *merged.visible ? SW_SHOWNA : SW_HIDE);
+  if (change.visible && kind != ControlKind::Form) ShowWindow(window, *merged.visible ? SW_SHOWNA : SW_HIDE);
 }
 
 }  // namespace zev::win32

@@ -1,84 +1,24 @@
 #include "setup/platform/win32/win32_dialog_window.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
 
 #include "setup/platform/error.h"
+#include "setup/platform/text_util.h"
 #include "setup/platform/win32/system_error.h"
-#include "setup/platform/win32/win32_controls.h"
+#include "setup/platform/win32/win32_control_classes.h"
+#include "setup/platform/win32/win32_form_frame.h"
+#include "setup/platform/win32/win32_glass.h"
+#include "setup/platform/win32/win32_page_control.h"
+#include "setup/platform/win32/win32_window_class.h"
 
 namespace zev::win32 {
 namespace {
 
 constexpr int kFirstControlId = 100;
-
-struct FrameStyle {
-  DWORD style = 0;
-  DWORD exStyle = 0;
-};
-
-FrameStyle FrameStyleOf(const ui::FormPlan& plan) {
-  FrameStyle frame{WS_POPUP | WS_CLIPCHILDREN, 0};
-  bool boxes = false;  // minimize and maximize buttons
-  switch (plan.borderStyle) {
-    // Without a caption there is nothing to show in the taskbar either.
-    case ui::BorderStyle::None: return {frame.style, WS_EX_TOOLWINDOW};
-    case ui::BorderStyle::Single: frame.style |= WS_CAPTION; boxes = true; break;
-    case ui::BorderStyle::Sizeable: frame.style |= WS_CAPTION | WS_THICKFRAME; boxes = true; break;
-    case ui::BorderStyle::Dialog:
-      frame.style |= WS_CAPTION;
-      frame.exStyle |= WS_EX_DLGMODALFRAME;
-      break;
-    case ui::BorderStyle::ToolWindow:
-      frame.style |= WS_CAPTION;
-      frame.exStyle |= WS_EX_TOOLWINDOW;
-      break;
-    case ui::BorderStyle::SizeToolWindow:
-      frame.style |= WS_CAPTION | WS_THICKFRAME;
-      frame.exStyle |= WS_EX_TOOLWINDOW;
-      break;
-  }
-  const ui::BorderIcons& icons = plan.borderIcons;
-  // The title bar's buttons hang on the system menu.
-  if (!icons.systemMenu) return frame;
-  frame.style |= WS_SYSMENU;
-  if (boxes && icons.minimize) frame.style |= WS_MINIMIZEBOX;
-  if (boxes && icons.maximize) frame.style |= WS_MAXIMIZEBOX;
-  if (icons.help && !(frame.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
-    frame.exStyle |= WS_EX_CONTEXTHELP;
-  return frame;
-}
-
-void RegisterFormClass(const std::string& name, WNDPROC procedure) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof(existing);
-  if (GetClassInfoExA(instance, name.c_str(), &existing)) {
-    if (existing.lpfnWndProc == procedure) return;
-    throw Error("The window class " + name + " is taken by another kind of window");
-  }
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = name.c_str();
-  if (!RegisterClassExA(&windowClass))
-    throw Error("Cannot register the window class " + name + ". " + SystemErrorText(GetLastError()));
-}
-
-UniqueFont CreateFormFont(const ui::FontPlan& font) {
-  WindowDc screen(nullptr);
-  int height = font.pixelHeight ? *font.pixelHeight
-                                : -MulDiv(font.points, GetDeviceCaps(screen.Get(), LOGPIXELSY), 72);
-  UniqueFont created(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_DONTCARE, font.name.c_str()));
-  if (!created) throw Error("Cannot create the font " + font.name);
-  return created;
-}
 
 struct OtherWindows {
   HWND modal;
@@ -94,6 +34,18 @@ BOOL CALLBACK DisableOther(HWND window, LPARAM state) {
   return TRUE;
 }
 
+// Holds a counter above zero while it lives.
+class Raised {
+ public:
+  explicit Raised(int& counter) : counter_(counter) { ++counter_; }
+  ~Raised() { --counter_; }
+  Raised(const Raised&) = delete;
+  Raised& operator=(const Raised&) = delete;
+
+ private:
+  int& counter_;
+};
+
 }  // namespace
 
 Win32DialogWindow::Win32DialogWindow(ui::FormPlan plan, platform::DialogEvents events,
@@ -102,37 +54,81 @@ Win32DialogWindow::Win32DialogWindow(ui::FormPlan plan, platform::DialogEvents e
     : plan_(std::move(plan)),
       events_(std::move(events)),
       loop_(loop),
-      commonControls_(std::move(commonControls)),
-      font_(CreateFormFont(plan_.font)) {
+      commonControls_(std::move(commonControls)) {
+  Raised quiet(quiet_);
   CreateForm();
-  controls_.push_back(window_.Get());
-  for (std::size_t i = 1; i < plan_.controls.size(); ++i)
-    controls_.push_back(CreateControl(window_.Get(), kFirstControlId + static_cast<int>(i),
-                                      plan_.controls[i], font_.Get(), pictures_));
+  CreateControls();
+  ArrangeChildren();
+  if (plan_.glass) ExtendGlass(window_.Get(), *plan_.glass);
+  loop_.AddDialog(window_.Get());
   if (*plan_.Form().state.visible) Show();
 }
 
 Win32DialogWindow::~Win32DialogWindow() {
+  loop_.RemoveDialog(window_.Get());
   // Messages of the window's last moments find no object any more.
   if (window_) SetWindowLongPtrA(window_.Get(), GWLP_USERDATA, 0);
 }
 
 void Win32DialogWindow::CreateForm() {
   const ui::PlannedControl& form = plan_.Form();
-  RegisterFormClass(form.className, &Win32DialogWindow::WindowProc);
+  EnsureWindowClass(form.className.c_str(), &Win32DialogWindow::WindowProc,
+                    reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   FrameStyle frame = FrameStyleOf(plan_);
-  platform::Rect bounds = *form.state.bounds;
-  if (plan_.clientSize) {
-    RECT outer{0, 0, plan_.clientSize->width, plan_.clientSize->height};
-    AdjustWindowRectEx(&outer, frame.style, FALSE, frame.exStyle);
-    bounds.width = outer.right - outer.left;
-    bounds.height = outer.bottom - outer.top;
-  }
+  platform::Rect bounds = OuterBounds(plan_, frame);
   window_.Reset(CreateWindowExA(frame.exStyle, form.className.c_str(), form.state.text->c_str(),
                                 frame.style, bounds.left, bounds.top, bounds.width, bounds.height,
                                 nullptr, nullptr, GetModuleHandleA(nullptr), this));
   if (!window_)
     throw Error("Cannot create the window " + form.Describe() + ". " + SystemErrorText(GetLastError()));
+  SendMessageA(window_.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(resources_.gdi.Font(form.font)), FALSE);
+  controls_.push_back(window_.Get());
+}
+
+void Win32DialogWindow::CreateControls() {
+  for (std::size_t i = 1; i < plan_.controls.size(); ++i) {
+    const ui::PlannedControl& control = plan_.controls[i];
+    controls_.push_back(CreateControl(controls_[control.parent], kFirstControlId + static_cast<int>(i), control,
+                                      resources_));
+  }
+  for (std::size_t i = 1; i < plan_.controls.size(); ++i) {
+    const ui::PlannedControl& control = plan_.controls[i];
+    if (control.kind == ui::ControlKind::PageControl && *control.state.selectedIndex >= 0)
+      SelectPage(controls_[i], *control.state.selectedIndex, control.Describe());
+    if (control.kind != ui::ControlKind::UpDown || control.associate.empty()) continue;
+    // An up-down steps the number in its associate, which shows the up-down's position.
+    auto buddy = std::find_if(plan_.controls.begin(), plan_.controls.end(), [&](const ui::PlannedControl& c) {
+      return EqualsIgnoreCase(c.name, control.associate);
+    });
+    if (buddy == plan_.controls.end()) continue;
+    SendMessageA(controls_[i], UDM_SETBUDDY, reinterpret_cast<WPARAM>(controls_[buddy - plan_.controls.begin()]), 0);
+    SendMessageA(controls_[i], UDM_SETPOS32, 0, *control.state.position);
+  }
+}
+
+void Win32DialogWindow::ArrangeChildren() {
+  for (std::size_t parent = 0; parent < plan_.controls.size(); ++parent) {
+    std::vector<std::size_t> children;
+    for (std::size_t i = 1; i < plan_.controls.size(); ++i)
+      if (plan_.controls[i].parent == parent) children.push_back(i);
+    std::stable_sort(children.begin(), children.end(), [&](std::size_t a, std::size_t b) {
+      const ui::PlannedControl &first = plan_.controls[a], &second = plan_.controls[b];
+      if (StackingRank(first) != StackingRank(second)) return StackingRank(first) < StackingRank(second);
+      return StackingRank(first) == 0 && first.tabOrder < second.tabOrder;
+    });
+    HWND above = HWND_TOP;
+    bool radioGroup = false;
+    for (std::size_t child : children) {
+      HWND window = controls_[child];
+      SetWindowPos(window, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+      above = window;
+      // One radio group per parent; any other windowed control ends it for the arrow keys.
+      const bool radio = plan_.controls[child].kind == ui::ControlKind::RadioButton;
+      const bool startsGroup = radio ? !std::exchange(radioGroup, true) : StackingRank(plan_.controls[child]) <= 1;
+      LONG style = GetWindowLongA(window, GWL_STYLE);
+      SetWindowLongA(window, GWL_STYLE, startsGroup ? style | WS_GROUP : style & ~WS_GROUP);
+    }
+  }
 }
 
 LRESULT CALLBACK Win32DialogWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
@@ -145,28 +141,13 @@ LRESULT CALLBACK Win32DialogWindow::WindowProc(HWND window, UINT message, WPARAM
   if (message == WM_NCDESTROY) SetWindowLongPtrA(window, GWLP_USERDATA, 0);
   if (self) {
     try {
-      if (self->OnMessage(message, wParam, lParam)) return 0;
+      if (std::optional<LRESULT> result = self->OnMessage(message, wParam, lParam)) return *result;
     } catch (...) {
       self->loop_.Defer(std::current_exception());
       return 0;
     }
   }
   return DefWindowProcA(window, message, wParam, lParam);
-}
-
-bool Win32DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CLOSE:
-      CloseRequested();
-      return true;
-    case WM_COMMAND: {
-      auto control = std::find(controls_.begin(), controls_.end(), reinterpret_cast<HWND>(lParam));
-      if (HIWORD(wParam) != STN_CLICKED || control == controls_.end()) return false;
-      if (events_.click) events_.click(plan_.controls[control - controls_.begin()].name);
-      return true;
-    }
-    default: return false;
-  }
 }
 
 void Win32DialogWindow::CloseRequested() {
@@ -188,20 +169,32 @@ HWND Win32DialogWindow::ControlWindow(std::string_view component) const {
 void Win32DialogWindow::Apply(std::string_view component, const ui::ControlState& change) {
   std::size_t index = plan_.IndexOf(component);
   const ui::PlannedControl& control = plan_.controls[index];
-  ui::ControlState merged =
-      ui::Merged(control.kind, ReadControl(controls_[index], control.kind), change, control.Describe());
-  WriteControl(controls_[index], control.kind, change, merged);
+  ui::ControlState merged = ui::Merged(control.kind, ReadControl(controls_[index], control), change, control.Describe());
+  Raised quiet(quiet_);
+  if (control.kind == ui::ControlKind::PageControl && change.selectedIndex)
+    SelectPage(controls_[index], *merged.selectedIndex, control.Describe());
+  WriteControl(controls_[index], control, change, merged);
   if (index == 0 && change.visible) *change.visible ? Show() : Hide();
 }
 
 ui::ControlState Win32DialogWindow::Read(std::string_view component) const {
   std::size_t index = plan_.IndexOf(component);
-  return ReadControl(controls_[index], plan_.controls[index].kind);
+  return ReadControl(controls_[index], plan_.controls[index]);
+}
+
+void Win32DialogWindow::Present() {
+  HWND window = window_.Get();
+  // Greyed before the frame is first drawn.
+  if (HMENU menu = GetSystemMenu(window, FALSE)) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+  SetActiveWindow(window);
+  if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) SetFocus(first);
 }
 
 void Win32DialogWindow::Show() {
   if (modal_) throw Error(Name() + " is shown modally");
-  ShowWindow(window_.Get(), SW_SHOW);
+  Present();
 }
 
 void Win32DialogWindow::Hide() {
@@ -216,7 +209,7 @@ int Win32DialogWindow::ShowModal() {
   EnumThreadWindows(GetCurrentThreadId(), &DisableOther, reinterpret_cast<LPARAM>(&others));
   modal_ = true;
   modalResult_.reset();
-  ShowWindow(window, SW_SHOW);
+  Present();
   auto end = [&] {
     modal_ = false;
     // The others first, so that one of them takes the activation back.
@@ -247,6 +240,44 @@ void Win32DialogWindow::Repaint() {
   RedrawWindow(window_.Get(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
   GdiFlush();
+}
+
+std::optional<std::size_t> Win32DialogWindow::IndexOfWindow(HWND window) const {
+  for (; window && window != window_.Get(); window = GetParent(window)) {
+    auto found = std::find(controls_.begin() + 1, controls_.end(), window);
+    if (found != controls_.end()) return static_cast<std::size_t>(found - controls_.begin());
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> Win32DialogWindow::IndexOfId(int id) const {
+  const int index = id - kFirstControlId;
+  if (index < 1 || index >= static_cast<int>(controls_.size())) return std::nullopt;
+  return static_cast<std::size_t>(index);
+}
+
+std::optional<std::size_t> Win32DialogWindow::MarkedButton(bool cancel) const {
+  for (std::size_t i = 1; i < plan_.controls.size(); ++i) {
+    const ui::PlannedControl& c = plan_.controls[i];
+    if (c.kind != ui::ControlKind::Button || (cancel ? !c.isCancel : !c.isDefault)) continue;
+    if (IsWindowVisible(controls_[i]) && IsWindowEnabled(controls_[i])) return i;
+  }
+  return std::nullopt;
+}
+
+void Win32DialogWindow::Click(std::size_t index) {
+  if (!quiet_ && events_.click) events_.click(plan_.controls[index].name);
+}
+
+void Win32DialogWindow::Changed(std::size_t index) {
+  if (!quiet_ && events_.change) events_.change(plan_.controls[index].name);
+}
+
+void Win32DialogWindow::CheckRadio(std::size_t index) {
+  // One checked radio button per parent, whatever the dialog manager takes for a group.
+  for (std::size_t i = 1; i < plan_.controls.size(); ++i)
+    if (plan_.controls[i].kind == ui::ControlKind::RadioButton && plan_.controls[i].parent == plan_.controls[index].parent)
+      SendMessageA(controls_[i], BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 }  // namespace zev::win32

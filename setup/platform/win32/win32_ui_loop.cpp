@@ -7,6 +7,7 @@
 
 #include "setup/platform/error.h"
 #include "setup/platform/win32/system_error.h"
+#include "setup/platform/win32/win32_window_class.h"
 
 namespace zev::win32 {
 namespace {
@@ -16,24 +17,10 @@ constexpr UINT kRunCall = WM_APP + 0x31;
 // Messages handled per PumpPending; a bound so a flood of input cannot keep it busy.
 constexpr int kMaxPendingMessages = 500;
 
-void RegisterLoopClass(WNDPROC procedure) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof(existing);
-  if (GetClassInfoExA(instance, kLoopWindowClass, &existing)) return;
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.lpszClassName = kLoopWindowClass;
-  if (!RegisterClassExA(&windowClass))
-    throw Error("Cannot register the message loop's window. " + SystemErrorText(GetLastError()));
-}
-
 }  // namespace
 
 Win32UiLoop::Win32UiLoop() : uiThread_(GetCurrentThreadId()) {
-  RegisterLoopClass(&Win32UiLoop::WindowProc);
+  EnsureWindowClass(kLoopWindowClass, &Win32UiLoop::WindowProc);
   window_.Reset(CreateWindowExA(0, kLoopWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                 GetModuleHandleA(nullptr), nullptr));
   if (!window_)
@@ -73,9 +60,20 @@ void Win32UiLoop::RethrowDeferred() {
   if (deferred_) std::rethrow_exception(std::exchange(deferred_, nullptr));
 }
 
+void Win32UiLoop::AddDialog(HWND form) {
+  CheckUiThread("AddDialog");
+  dialogs_.insert(form);
+}
+
+void Win32UiLoop::RemoveDialog(HWND form) noexcept { dialogs_.erase(form); }
+
 void Win32UiLoop::Dispatch(MSG& message) {
-  TranslateMessage(&message);
-  DispatchMessageA(&message);
+  // The dialog manager translates and dispatches what it takes itself.
+  HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (!root || !dialogs_.contains(root) || !IsDialogMessageA(root, &message)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
   RethrowDeferred();
 }
 

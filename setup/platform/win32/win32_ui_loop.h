@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "setup/platform/ui_loop.h"
 #include "setup/platform/win32/unique_handles.h"
@@ -33,6 +34,11 @@ class Win32UiLoop final : public platform::UiLoop {
   // message returns, since exceptions must not unwind through the system's frames.
   void Defer(std::exception_ptr error) noexcept;
 
+  // A form whose keyboard input goes through the dialog manager (Tab, Return, Escape, arrows in
+  // radio groups) while the loop pumps; removed before the window is destroyed. UI thread.
+  void AddDialog(HWND form);
+  void RemoveDialog(HWND form) noexcept;
+
  protected:
   platform::TimerId StartTimer(Milliseconds interval, Call onTick) override;
   void KillTimer(platform::TimerId id) noexcept override;
@@ -56,6 +62,7 @@ class Win32UiLoop final : public platform::UiLoop {
   std::map<platform::TimerId, std::shared_ptr<Call>> timers_;
   platform::TimerId nextTimerId_ = 1;
   std::exception_ptr deferred_;
+  std::set<HWND> dialogs_;
 };
 
 }  // namespace zev::win32

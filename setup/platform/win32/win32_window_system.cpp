@@ -22,7 +22,8 @@ Win32WindowSystem::Win32WindowSystem(Win32UiLoop& loop)
       commonControls_(std::make_shared<const UniqueModule>(LoadSystemLibrary("comctl32.dll"))) {
   using InitControls = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
   auto initControls = FindFunction<InitControls>(commonControls_->Get(), "InitCommonControlsEx");
-  INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_PROGRESS_CLASS};
+  INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS |
+                                                     ICC_TAB_CLASSES | ICC_TREEVIEW_CLASSES};
   if (initControls) initControls(&classes);
 }
 

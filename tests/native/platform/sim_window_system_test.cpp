@@ -71,6 +71,27 @@ TEST_F(SimWindowSystemTest, AppliedStateIsReadBackAndRefusedStateChangesNothing)
   EXPECT_EQ(window->Read("Bar").minimum, 2);
 }
 
+TEST_F(SimWindowSystemTest, SelectingAPageShowsItsSheetAloneWhoeverSelects) {
+  ui::FormModel model = Page();
+  Component pages("TPageControl", "Pages");
+  pages.SetBounds(0, 30, 200, 70);
+  pages.Add(Component("TTabSheet", "First"));
+  pages.Add(Component("TTabSheet", "Second"));
+  model.root.Add(std::move(pages));
+  auto window = screen.Create(model);
+  auto visible = [&] {
+    return std::pair{*window->Read("First").visible, *window->Read("Second").visible};
+  };
+  EXPECT_EQ(visible(), std::pair(true, false));
+  window->Apply("Pages", {.selectedIndex = 1});
+  EXPECT_EQ(visible(), std::pair(false, true));
+  EXPECT_THROW(window->Apply("Pages", {.selectedIndex = 2}), Error);
+  EXPECT_EQ(window->Read("Pages").selectedIndex, 1) << "a refused page changes nothing";
+  window->Show();
+  screen.Live("Page")->UserSelect("Pages", 0);
+  EXPECT_EQ(visible(), std::pair(true, false));
+}
+
 TEST_F(SimWindowSystemTest, TheSimulatedUserEndsModalWindows) {
   auto window = screen.Create(Page());
   std::vector<std::string> clicked;

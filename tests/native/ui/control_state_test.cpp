@@ -53,5 +53,42 @@ TEST(ControlStateTest, MergingRefusesAnUpsideDownRangeAndNegativeSizes) {
   EXPECT_THROW(Merged(ControlKind::Label, {}, {.bounds = platform::Rect{0, 0, -1, 5}}, "L"), Error);
 }
 
+TEST(ControlStateTest, AComboShowsItsSelectedItemUnlessTheChangeGivesText) {
+  const ControlState combo{.text = std::string("typed"), .items = std::vector<std::string>{"a", "b"},
+                           .selectedIndex = -1};
+  struct Case {
+    const char* name;
+    ControlState change;
+    std::string text;
+  } cases[] = {
+      {"a selection shows its item", {.selectedIndex = 1}, "b"},
+      {"no selection clears the box", {.selectedIndex = -1}, ""},
+      {"new items clear the box", {.items = std::vector<std::string>{"c"}}, ""},
+      {"new items with a selection show it", {.items = std::vector<std::string>{"c"}, .selectedIndex = 0}, "c"},
+      {"text given with a selection stays", {.text = std::string("own"), .selectedIndex = 1}, "own"},
+      {"text alone leaves the selection", {.text = std::string("own")}, "own"},
+      {"other fields keep the text", {.enabled = false}, "typed"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Merged(ControlKind::ComboBox, combo, c.change, "C").text, c.text) << c.name;
+  // Lists have no text to follow.
+  EXPECT_EQ(Merged(ControlKind::ListBox, {.items = std::vector<std::string>{"a"}, .selectedIndex = -1},
+                   {.selectedIndex = 0}, "L")
+                .text,
+            std::nullopt);
+}
+
+TEST(ControlStateTest, ATreeTakesNodesOnlyBelowParentsListedBeforeThem) {
+  const ControlState tree{.items = std::vector<std::string>{}, .selectedIndex = -1};
+  auto paths = [](std::vector<std::string> items) { return ControlState{.items = std::move(items)}; };
+  EXPECT_NO_THROW(Merged(ControlKind::TreeView, tree, paths({"A", "A\\B", "A\\B\\C", "D"}), "T"));
+  EXPECT_THROW(Merged(ControlKind::TreeView, tree, paths({"A\\B", "A"}), "T"), Error) << "child first";
+  EXPECT_THROW(Merged(ControlKind::TreeView, tree, paths({"A", "B\\C"}), "T"), Error) << "no parent";
+  try {
+    Merged(ControlKind::TreeView, tree, paths({"X\\Y"}), "Tree1 (TTreeView)");
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "Tree1 (TTreeView) has no node X above X\\Y");
+  }
+}
+
 }  // namespace
 }  // namespace zev::ui

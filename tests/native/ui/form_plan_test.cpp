@@ -81,6 +81,23 @@ TEST(FormPlanTest, ReadsTheFormAndEachControlOnce) {
   EXPECT_THROW(plan.IndexOf("Missing"), Error);
 }
 
+TEST(FormPlanTest, UpDownsStandUnlessToldAndCombosShowTheirItem) {
+  FormModel model = Dialog();
+  model.root.Add(Component("TUpDown", "Upright"));
+  Component lying("TUpDown", "Lying");
+  lying.Set("Orientation", Identifier{"udHorizontal"});
+  model.root.Add(std::move(lying));
+  model.root.Add(Component("TTrackBar", "Track"));
+  Component combo("TComboBox", "Choice");
+  combo.Set("Items.Strings", TextList{{"one", "two"}}).Set("ItemIndex", std::int64_t{1}).Set("Text", std::string("x"));
+  model.root.Add(std::move(combo));
+  FormPlan plan = PlanForm(model);
+  EXPECT_TRUE(plan.controls[plan.IndexOf("Upright")].vertical);
+  EXPECT_FALSE(plan.controls[plan.IndexOf("Lying")].vertical);
+  EXPECT_FALSE(plan.controls[plan.IndexOf("Track")].vertical);
+  EXPECT_EQ(plan.controls[plan.IndexOf("Choice")].state.text, "two");
+}
+
 TEST(FormPlanTest, AnAutoSizedFormCoversItsVisibleControls) {
   FormModel model = Dialog();
   model.root.Set("AutoSize", true);

@@ -1,0 +1,88 @@
+#include "setup/platform/win32/win32_tree_items.h"
+
+#include <commctrl.h>
+
+#include <map>
+
+#include "setup/platform/error.h"
+
+namespace zev::win32 {
+namespace {
+
+HTREEITEM Next(HWND tree, HTREEITEM item, UINT relation) {
+  return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+}
+
+std::string NodeText(HWND tree, HTREEITEM item) {
+  char text[1024] = {};
+  TVITEMA query{};
+  query.mask = TVIF_TEXT;
+  query.hItem = item;
+  query.pszText = text;
+  query.cchTextMax = sizeof text;
+  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query));
+  return text;
+}
+
+// Every node below `parent` (nothing: the roots) depth first, each after its parent.
+void Collect(HWND tree, HTREEITEM first, const std::string& prefix, std::vector<HTREEITEM>& nodes,
+             std::vector<std::string>& paths) {
+  for (HTREEITEM item = first; item; item = Next(tree, item, TVGN_NEXT)) {
+    std::string path = prefix + NodeText(tree, item);
+    nodes.push_back(item);
+    paths.push_back(path);
+    Collect(tree, Next(tree, item, TVGN_CHILD), path + "\\", nodes, paths);
+  }
+}
+
+std::vector<HTREEITEM> Nodes(HWND tree, std::vector<std::string>& paths) {
+  std::vector<HTREEITEM> nodes;
+  Collect(tree, Next(tree, nullptr, TVGN_ROOT), "", nodes, paths);
+  return nodes;
+}
+
+void Fill(HWND tree, const std::vector<std::string>& paths, const std::string& owner) {
+  SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  std::map<std::string, HTREEITEM> placed;
+  for (const std::string& path : paths) {
+    const std::size_t cut = path.rfind('\\');
+    // ui::Merged has checked that every parent comes first.
+    HTREEITEM parent = cut == std::string::npos ? TVI_ROOT : placed.at(path.substr(0, cut));
+    std::string text = cut == std::string::npos ? path : path.substr(cut + 1);
+    TVINSERTSTRUCTA insert{};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = text.data();
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+    if (!item) throw Error("Cannot add the node " + path + " to " + owner);
+    placed[path] = item;
+  }
+  for (const auto& [path, item] : placed)
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+}
+
+}  // namespace
+
+void ReadTree(HWND tree, ui::ControlState& state) {
+  std::vector<std::string> paths;
+  std::vector<HTREEITEM> nodes = Nodes(tree, paths);
+  HTREEITEM selected = Next(tree, nullptr, TVGN_CARET);
+  int index = -1;
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i] == selected) index = static_cast<int>(i);
+  state.items = std::move(paths);
+  state.selectedIndex = index;
+}
+
+void WriteTree(HWND tree, const ui::ControlState& change, const ui::ControlState& merged, const std::string& owner) {
+  if (change.items) Fill(tree, *merged.items, owner);
+  if (!change.items && !change.selectedIndex) return;
+  std::vector<std::string> paths;
+  std::vector<HTREEITEM> nodes = Nodes(tree, paths);
+  const int index = *merged.selectedIndex;
+  HTREEITEM item = index >= 0 && index < static_cast<int>(nodes.size()) ? nodes[static_cast<std::size_t>(index)] : nullptr;
+  SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+}
+
+}  // namespace zev::win32

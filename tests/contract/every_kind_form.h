@@ -1,0 +1,11 @@
+#pragma once
+// A form with a control of every kind a window system builds, for the tests that drive the
+// real and the simulated window systems alike. Containers hold a control each; the buttons
+// are the form's default and cancel buttons.
+#include "setup/ui/form_model.h"
+
+namespace zev::contract {
+
+ui::FormModel EveryKindForm();
+
+}  // namespace zev::contract
