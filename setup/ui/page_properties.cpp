@@ -11,22 +11,6 @@ namespace {
 
 enum class Live { None, Enabled, Visible, Checked, Text, ItemIndex, Position, Minimum, Maximum, Left, Top, Width, Height };
 
-bool HasText(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Label:
-    case ControlKind::Button:
-    case ControlKind::Edit:
-    case ControlKind::Memo:
-    case ControlKind::CheckBox:
-    case ControlKind::RadioButton:
-    case ControlKind::ComboBox:
-    case ControlKind::GroupBox:
-    case ControlKind::Panel:
-    case ControlKind::TabSheet: return true;
-    default: return false;
-  }
-}
-
 // Edits, memos and combos publish Text; the other text-bearing controls Caption.
 bool PublishesText(ControlKind kind) {
   return kind == ControlKind::Edit || kind == ControlKind::Memo || kind == ControlKind::ComboBox;
