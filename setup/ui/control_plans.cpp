@@ -170,7 +170,8 @@ void PlanRange(const Component& c, PlannedControl& range, int maximum) {
   }
   range.state = Merged(range.kind, range.state, values, range.Describe());
   range.smooth = c.BooleanOr("Smooth", false);
-  range.vertical = ReadEnum(c, "Orientation", kOrientations, false);
+  // Up-downs stand upright unless told otherwise; bars lie flat.
+  range.vertical = ReadEnum(c, "Orientation", kOrientations, range.kind == ControlKind::UpDown);
   range.associate = ReadReference(c, "Associate");
 }
 

@@ -119,6 +119,9 @@ struct FormPlan {
   std::vector<PlannedControl> controls;
 
   const PlannedControl& Form() const { return controls.front(); }
+  // The size of the form's client area its controls are laid out in: the client size when the
+  // form gives it, else its outer size less a frame and a caption.
+  platform::Size ClientSize() const;
   // Index of the named control; Error when the form has none of that name.
   std::size_t IndexOf(std::string_view component) const;
   // Where the control's bounds start, in the form's client area: the sum of its ancestors'

@@ -191,6 +191,26 @@ TEST(FormPlanTest, LaysOutAlignedControlsAndTabSheetsAsTheDesignerDoes) {
     EXPECT_LT(plan.controls[i].parent, i) << "parents come before their children";
 }
 
+TEST(FormPlanTest, RangesLieAsTheirClassDefaultsOrTheirOrientationSay) {
+  struct Case {
+    const char* className;
+    const char* orientation;  // nullptr: not set
+    bool vertical;
+  } cases[] = {
+      {"TUpDown", nullptr, true},       {"TUpDown", "udHorizontal", false},
+      {"TTrackBar", nullptr, false},    {"TTrackBar", "trVertical", true},
+      {"TProgressBar", nullptr, false}, {"TProgressBar", "pbVertical", true},
+  };
+  for (const Case& c : cases) {
+    Component form("TForm", "Form");
+    Component range(c.className, "Range");
+    if (c.orientation) range.Set("Orientation", Identifier{c.orientation});
+    form.Add(std::move(range));
+    const FormPlan plan = PlanForm({std::move(form)});
+    EXPECT_EQ(plan.controls[1].vertical, c.vertical) << c.className << " " << (c.orientation ? c.orientation : "-");
+  }
+}
+
 TEST(FormPlanTest, WithoutSettingsAFormIsSizeableInTheDefaultFont) {
   FormPlan plan = PlanForm({Component("TForm", "Plain")});
   EXPECT_EQ(plan.borderStyle, BorderStyle::Sizeable);
