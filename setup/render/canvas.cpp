@@ -29,17 +29,15 @@ bool InRoundRect(const Rect& r, int rx, int ry, int x, int y) {
   return InEllipse(corner, x, y);
 }
 
-// Fills the pixels of r the shape holds, and gives those with a neighbour outside it the
-// outline's colour for that place (none: filled as the rest).
-template <typename Inside, typename OutlineAt>
-void DrawShape(Canvas& canvas, const Rect& r, Inside inside, std::optional<Rgb> fill, OutlineAt outlineAt) {
+// Fills the pixels of r the shape holds, and outlines those with a neighbour outside it.
+template <typename Inside>
+void DrawShape(Canvas& canvas, const Rect& r, Inside inside, std::optional<Rgb> fill, std::optional<Rgb> outline) {
   const Rect area = Intersect(r, canvas.Clip());
   for (int y = area.top; y < area.top + area.height; ++y) {
     for (int x = area.left; x < area.left + area.width; ++x) {
       if (!inside(x, y)) continue;
       const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-      const std::optional<Rgb> outline = edge ? outlineAt(x, y) : std::nullopt;
-      if (outline) canvas.Plot(x, y, *outline);
+      if (edge && outline) canvas.Plot(x, y, *outline);
       else if (fill) canvas.Plot(x, y, *fill);
     }
   }
@@ -110,23 +108,13 @@ void Canvas::EdgeRing(const Rect& r, EdgeColours colours) {
 
 void Canvas::Ellipse(const Rect& r, std::optional<Rgb> fill, std::optional<Rgb> outline) {
   auto inside = [&](int x, int y) { return Contains(r, x, y) && InEllipse(r, x, y); };
-  DrawShape(*this, r, inside, fill, [&](int, int) { return outline; });
-}
-
-void Canvas::EllipseEdge(const Rect& r, EdgeColours colours) {
-  auto inside = [&](int x, int y) { return Contains(r, x, y) && InEllipse(r, x, y); };
-  // Above the diagonal through the centre (doubled coordinates, as InEllipse) is top left.
-  auto colourAt = [&](int x, int y) -> std::optional<Rgb> {
-    const int across = (2 * (x - r.left) + 1 - r.width) + (2 * (y - r.top) + 1 - r.height);
-    return across < 0 ? colours.topLeft : colours.bottomRight;
-  };
-  DrawShape(*this, r, inside, std::nullopt, colourAt);
+  DrawShape(*this, r, inside, fill, outline);
 }
 
 void Canvas::RoundRect(const Rect& r, int radiusX, int radiusY, std::optional<Rgb> fill,
                        std::optional<Rgb> outline) {
   auto inside = [&](int x, int y) { return InRoundRect(r, radiusX, radiusY, x, y); };
-  DrawShape(*this, r, inside, fill, [&](int, int) { return outline; });
+  DrawShape(*this, r, inside, fill, outline);
 }
 
 void Canvas::Blit(const PixelImage& image, const Rect& from, const Rect& to, std::optional<Rgb> transparent) {

@@ -55,9 +55,6 @@ class Canvas {
   void EdgeRing(const platform::Rect& r, EdgeColours colours);
   // Ellipse inside the rectangle: filled, outlined, or both.
   void Ellipse(const platform::Rect& r, std::optional<Rgb> fill, std::optional<Rgb> outline);
-  // Its outline in two colours split along the diagonal from bottom left to top right, as a
-  // sunken or raised round edge.
-  void EllipseEdge(const platform::Rect& r, EdgeColours colours);
   // Corners rounded with the given radii.
   void RoundRect(const platform::Rect& r, int radiusX, int radiusY, std::optional<Rgb> fill,
                  std::optional<Rgb> outline);

@@ -13,12 +13,13 @@ using render::Canvas;
 
 constexpr int kArrowButtonSize = 16;
 
-// A small picture: '#' rows drawn in one colour from the top left.
-void Pattern(Canvas& canvas, platform::Point at, std::initializer_list<std::string_view> rows, render::Rgb colour) {
+// A small picture drawn from the top left: each character a colour, '.' left alone.
+template <typename ColourOf>
+void Picture(Canvas& canvas, platform::Point at, std::initializer_list<std::string_view> rows, ColourOf colourOf) {
   int y = at.top;
   for (std::string_view row : rows) {
     for (std::size_t x = 0; x < row.size(); ++x)
-      if (row[x] == '#') canvas.Plot(at.left + static_cast<int>(x), y, colour);
+      if (row[x] != '.') canvas.Plot(at.left + static_cast<int>(x), y, colourOf(row[x]));
     ++y;
   }
 }
@@ -109,18 +110,29 @@ void CheckBoxGlyph(Canvas& canvas, platform::Point at, bool checked, bool enable
   if (flat) canvas.FrameRect(box, kShadowColour);
   else SunkenEdge(canvas, box);
   if (!checked) return;
-  Pattern(canvas, {at.left + 3, at.top + 3},
+  Picture(canvas, {at.left + 3, at.top + 3},
           {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."},
-          enabled ? kBlack : kShadowColour);
+          [&](char) { return enabled ? kBlack : kShadowColour; });
 }
 
 void RadioGlyph(Canvas& canvas, platform::Point at, bool checked, bool enabled) {
-  const Rect circle{at.left, at.top, kRadioSize, kRadioSize};
-  canvas.Ellipse(Inset(circle, 1), enabled ? kWhite : kFaceColour, std::nullopt);
-  canvas.EllipseEdge(circle, {kShadowColour, kHighlightColour});
-  canvas.EllipseEdge(Inset(circle, 1), {kDarkShadowColour, kFaceColour});
+  // Shadow and dark shadow round the top left, highlight and light round the bottom right.
+  const render::Rgb inside = enabled ? kWhite : kFaceColour;
+  Picture(canvas, at,
+          {"....SSSS....", "..SSDDDDSS..", ".SDDwwwwDDH.", ".SDwwwwwwLH.", "SDwwwwwwwwLH", "SDwwwwwwwwLH",
+           "SDwwwwwwwwLH", "SDwwwwwwwwLH", ".SDwwwwwwLH.", ".SLLwwwwLLH.", "..HHLLLLHH..", "....HHHH...."},
+          [&](char c) {
+            switch (c) {
+              case 'S': return kShadowColour;
+              case 'D': return kDarkShadowColour;
+              case 'H': return kHighlightColour;
+              case 'L': return kFaceColour;
+              default: return inside;
+            }
+          });
   if (checked)
-    Pattern(canvas, {at.left + 4, at.top + 4}, {".##.", "####", "####", ".##."}, enabled ? kBlack : kShadowColour);
+    Picture(canvas, {at.left + 4, at.top + 4}, {".##.", "####", "####", ".##."},
+            [&](char) { return enabled ? kBlack : kShadowColour; });
 }
 
 void CrossedBox(Canvas& canvas, const Rect& r) {

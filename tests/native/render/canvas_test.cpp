@@ -50,7 +50,6 @@ const Drawing kDrawings[] = {
     {"frame", false, [](Canvas& c) { c.FrameRect({2, 2, 36, 26}, kInk); }},
     {"edge", false, [](Canvas& c) { c.EdgeRing({1, 1, 45, 35}, {kInk, 0x405060}); }},
     {"ellipse", false, [](Canvas& c) { c.Ellipse({-8, -4, 56, 38}, kInk, 0x405060); }},
-    {"ellipse edge", false, [](Canvas& c) { c.EllipseEdge({-3, 0, 40, 34}, {kInk, 0x405060}); }},
     {"round rectangle", false, [](Canvas& c) { c.RoundRect({-2, 1, 44, 28}, 6, 6, kInk, 0x405060); }},
     {"blit", true, [](Canvas& c) { c.Blit(Solid(4, 4, kInk), {0, 0, 4, 4}, {-10, -10, 70, 70}); }},
     {"blit past the source", false, [](Canvas& c) { c.Blit(Solid(4, 4, kInk), {-2, -2, 9, 9}, {0, 0, 40, 30}); }},
