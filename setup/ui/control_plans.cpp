@@ -97,6 +97,7 @@ void PlanText(const Component& c, PlannedControl& control) {
 void PlanLabel(const Component& c, PlannedControl& label) {
   PlanText(c, label);
   label.wordWrap = c.BooleanOr("WordWrap", false);
+  label.autoSize = c.BooleanOr("AutoSize", true);
   label.alignment = ReadEnum(c, "Alignment", kAlignments, Alignment::Left);
   Border border = ReadEnum(c, "BorderStyle", kStaticBorders, Border::None);
   label.framed = border != Border::None;

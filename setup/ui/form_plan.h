@@ -67,6 +67,7 @@ struct PlannedControl {
   Colour colour = kButtonFaceColour;  // background
   int tabOrder = -1;            // -1: takes no focus
   bool wordWrap = false;        // labels, memos
+  bool autoSize = false;        // labels: sized to their caption in the font they are drawn in
   bool showAccelChar = true;    // labels, buttons: & marks the next letter
   Alignment alignment = Alignment::Left;
   bool isDefault = false;       // buttons: Return presses it

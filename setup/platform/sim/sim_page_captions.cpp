@@ -1,5 +1,7 @@
 // Labels, buttons, check boxes and radio buttons, group boxes and panels.
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "setup/platform/sim/sim_page_colours.h"
 #include "setup/platform/sim/sim_page_controls.h"
@@ -24,6 +26,25 @@ Rect GlyphPart(const render::PixelImage& glyph) {
 }
 
 }  // namespace
+
+Rect DrawnRect(const SimWindowRecord& record, std::size_t index, const Rect& placed) {
+  const ui::PlannedControl& label = record.plan.controls[index];
+  if (label.kind != ui::ControlKind::Label || !label.autoSize) return placed;
+  const render::TextStyle style = StyleOf(label.font);
+  const CaptionText caption = StripAccelerator(record.states[index].text.value_or(""), label.showAccelChar);
+  const int border = label.framed ? 2 : 0;
+  const std::vector<LineSpan> lines = LayOutLines(caption.text, style, placed.width - border, label.wordWrap);
+  Rect fitted = placed;
+  fitted.height = static_cast<int>(lines.size()) * render::LineHeight(style) + border;
+  if (label.wordWrap) return fitted;
+  int width = 0;
+  for (const LineSpan& line : lines)
+    width = std::max(width, render::TextWidth(std::string_view(caption.text).substr(line.start, line.length), style));
+  fitted.width = width + border;
+  if (label.alignment == ui::Alignment::Right) fitted.left += placed.width - fitted.width;
+  if (label.alignment == ui::Alignment::Centre) fitted.left += (placed.width - fitted.width) / 2;
+  return fitted;
+}
 
 void DrawLabel(Canvas& canvas, const ControlView& view) {
   const ui::PlannedControl& label = view.Plan();

@@ -27,6 +27,10 @@ struct ControlView {
 // Draws the control in its rectangle; the canvas's clip is that rectangle within its parents'.
 void DrawControl(render::Canvas& canvas, const ControlView& view);
 
+// Where a control placed at `placed` is drawn: there, except that a label sized to its caption
+// takes the caption's size in the page font, anchored where its alignment keeps it.
+platform::Rect DrawnRect(const SimWindowRecord& record, std::size_t index, const platform::Rect& placed);
+
 // Shared by the families.
 // The control's caption with its accelerator taken out, and its font as drawn.
 CaptionText CaptionOf(const ControlView& view);
@@ -37,7 +41,7 @@ void FillOwnColour(render::Canvas& canvas, const ControlView& view);
 // decoded.
 std::optional<render::PixelImage> DecodedPicture(const ui::PlannedControl& control);
 
-// Labels, buttons, check boxes and radio buttons, group boxes, panels (sim_page_captions.cpp).
+// Labels (and DrawnRect), buttons, check boxes and radio buttons, group boxes, panels (sim_page_captions.cpp).
 void DrawLabel(render::Canvas& canvas, const ControlView& view);
 void DrawButton(render::Canvas& canvas, const ControlView& view);
 void DrawCheck(render::Canvas& canvas, const ControlView& view);

@@ -124,11 +124,12 @@ void DrawChildren(Canvas& canvas, const SimWindowRecord& record, std::size_t par
   for (std::size_t i : children) {
     const ui::ControlState& state = record.states[i];
     if (!state.visible.value_or(false) || !state.bounds) continue;
-    const Rect rect{origin.left + state.bounds->left, origin.top + state.bounds->top, state.bounds->width,
-                    state.bounds->height};
+    const Rect placed{origin.left + state.bounds->left, origin.top + state.bounds->top, state.bounds->width,
+                      state.bounds->height};
+    const Rect rect = DrawnRect(record, i, placed);
     render::ScopedClip clip(canvas, rect);
     DrawControl(canvas, {record, i, rect});
-    DrawChildren(canvas, record, i, rect.TopLeft());
+    DrawChildren(canvas, record, i, placed.TopLeft());
   }
 }
 

@@ -91,6 +91,10 @@ ui::FormModel WizardPage() {
   second.Add(std::move(list));
   pages.Add(std::move(first));
   pages.Add(std::move(second));
+  Component space = Make("TLabel", "Space", {150, 245, 100, 20});  // sized to its caption
+  space.Set("Caption", std::string("Free: 3 MB")).Set("Alignment", Identifier{"taRightJustify"});
+  Component clipped = Make("TLabel", "Clipped", {270, 90, 30, 13});
+  clipped.Set("Caption", std::string("A long caption")).Set("AutoSize", false);
   Component bar = Make("TProgressBar", "Bar", {270, 60, 120, 16});
   bar.Set("Position", std::int64_t{50}).Set("Smooth", true);
   Component back = Make("TButton", "Back", {150, 265, 75, 25});
@@ -99,7 +103,7 @@ ui::FormModel WizardPage() {
   next.Set("Caption", std::string("&Next >")).Set("Default", true);
   Component cancel = Make("TButton", "Cancel", {315, 265, 75, 25});
   cancel.Set("Caption", std::string("Cancel")).Set("Cancel", true);
-  for (Component* c : {&header, &line, &folder, &agree, &hidden, &pages, &bar, &back, &next, &cancel})
+  for (Component* c : {&header, &line, &folder, &agree, &hidden, &pages, &space, &clipped, &bar, &back, &next, &cancel})
     form.Add(std::move(*c));
   return {std::move(form)};
 }
@@ -164,6 +168,23 @@ TEST_F(PageRenderTest, CaptionInkLiesInsideItsLabel) {
   const int underline = title.top + 10;
   EXPECT_EQ(Count(page, {title.left, underline, 40, 1}, Dark), 0);
   EXPECT_GT(Count(page, {title.left, underline, title.width, 1}, Dark), 3);
+}
+
+TEST_F(PageRenderTest, LabelsSizedToTheirCaptionKeepTheirAlignedEdge) {
+  const PixelImage page = Page();
+  const Rect space = InPicture("Space");
+  const int right = space.left + space.width;
+  int leftmost = page.width, rightmost = -1;
+  for (int y = space.top; y < space.top + space.height; ++y)
+    for (int x = space.left - 50; x < right + 50; ++x)
+      if (Dark(page.At(x, y))) leftmost = std::min(leftmost, x), rightmost = std::max(rightmost, x);
+  EXPECT_GE(rightmost, right - 3) << "right aligned: its caption ends at its right edge";
+  EXPECT_LT(rightmost, right);
+  EXPECT_GT(leftmost, space.left) << "and starts where the caption needs";
+  const Rect clipped = InPicture("Clipped");
+  EXPECT_GT(Count(page, clipped, Dark), 20);
+  EXPECT_EQ(Count(page, {clipped.left + clipped.width, clipped.top, 60, clipped.height}, Dark), 0)
+      << "a label of fixed size cuts its caption";
 }
 
 TEST_F(PageRenderTest, TheDefaultButtonHasABlackFrame) {

@@ -64,6 +64,7 @@ TEST(FormPlanTest, ReadsTheFormAndEachControlOnce) {
   EXPECT_EQ(label.state, (ControlState{.text = std::string("&Hello"), .enabled = true,
                                        .visible = true, .bounds = Rect{10, 10, 200, 30}}));
   EXPECT_TRUE(label.wordWrap);
+  EXPECT_TRUE(label.autoSize) << "by default";
   EXPECT_TRUE(label.showAccelChar);
   EXPECT_EQ(label.alignment, Alignment::Centre);
 
@@ -100,7 +101,7 @@ FormModel PagedDialog() {
       .Set("BevelOuter", Identifier{"bvNone"});
   Component title("TLabel", "Title");
   title.SetBounds(10, 8, 200, 16).Set("Caption", std::string("$TITLE$"))
-      .Set("ParentFont", false).Set("Font.Style", IdentifierSet{{"fsBold"}});
+      .Set("ParentFont", false).Set("Font.Style", IdentifierSet{{"fsBold"}}).Set("AutoSize", false);
   header.Add(std::move(title));
   Component buttons("TPanel", "Buttons");
   buttons.SetBounds(0, 0, 10, 40).Set("Align", Identifier{"alBottom"});
@@ -171,6 +172,7 @@ TEST(FormPlanTest, LaysOutAlignedControlsAndTabSheetsAsTheDesignerDoes) {
   EXPECT_EQ(at("Title").colour, 0xFFFFFFu) << "a label shows its panel's colour";
   EXPECT_EQ(at("Notes").colour, kWindowColour);
   EXPECT_TRUE(at("Title").font.bold);
+  EXPECT_FALSE(at("Title").autoSize);
   EXPECT_EQ(at("Title").font.name, "Tahoma") << "what it does not change comes from its parent";
   EXPECT_FALSE(at("Next").font.bold);
   EXPECT_TRUE(at("Header").bevelNone);
