@@ -92,7 +92,8 @@ struct PlannedControl {
   BevelShape bevelShape = BevelShape::Box;
   bool raised = false;          // bevels and panels (a panel without a bevel has bevelNone)
   bool bevelNone = false;       // panels
-  bool framed = false;          // panels and static texts with a border
+  bool framed = false;          // panels and static texts with a border; edits, memos, lists and
+                                // trees with their sunken one (all but BorderStyle = bsNone)
 
   std::string Describe() const { return name + " (" + className + ")"; }
 };

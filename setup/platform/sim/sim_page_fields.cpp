@@ -18,10 +18,11 @@ constexpr int kComboButtonWidth = 16;
 constexpr int kTreeIndent = 19;
 constexpr int kTreeButtonSize = 9;
 
-// The field's sunken frame and background; what lies inside it.
+// The field's sunken frame (unless it has none) and background; what lies inside it.
 Rect Field(Canvas& canvas, const ControlView& view) {
-  SunkenEdge(canvas, view.rect);
-  const Rect inner = Inset(view.rect, 2);
+  const bool framed = view.Plan().framed || view.Plan().kind == ui::ControlKind::ComboBox;
+  if (framed) SunkenEdge(canvas, view.rect);
+  const Rect inner = framed ? Inset(view.rect, 2) : view.rect;
   canvas.FillRect(inner, view.Enabled() ? ClassicColour(view.Plan().colour, kWhite) : kFaceColour);
   return inner;
 }

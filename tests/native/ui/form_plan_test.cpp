@@ -213,6 +213,19 @@ TEST(FormPlanTest, RangesLieAsTheirClassDefaultsOrTheirOrientationSay) {
   }
 }
 
+TEST(FormPlanTest, FieldsHaveTheirSunkenBorderUnlessTheyAskForNone) {
+  for (const char* className : {"TEdit", "TMemo", "TListBox", "TCheckListBox", "TTreeView"}) {
+    for (const char* border : {"", "bsNone", "bsSingle"}) {
+      Component form("TForm", "Form");
+      Component field(className, "Field");
+      if (*border) field.Set("BorderStyle", Identifier{border});
+      form.Add(std::move(field));
+      const FormPlan plan = PlanForm({std::move(form)});
+      EXPECT_EQ(plan.controls[1].framed, std::string(border) != "bsNone") << className << " " << border;
+    }
+  }
+}
+
 TEST(FormPlanTest, WithoutSettingsAFormIsSizeableInTheDefaultFont) {
   FormPlan plan = PlanForm({Component("TForm", "Plain")});
   EXPECT_EQ(plan.borderStyle, BorderStyle::Sizeable);
