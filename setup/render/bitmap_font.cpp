@@ -16,6 +16,7 @@ constexpr int kGlyphRows = 9;     // seven above the baseline, two below
 constexpr int kTopMargin = 2;     // rows of the line above a capital
 constexpr int kUnderlineRow = 8;  // glyph row of the underline: a row clear of the baseline
 constexpr int kSpaceAdvance = 3;
+constexpr int kItalicOverhang = (kGlyphRows - 2) / 3;  // the top row's lean, as DrawGlyph leans it
 
 struct Glyph {
   int width = 0;
@@ -112,6 +113,8 @@ int LineHeight(const TextStyle& style) { return kFontLineHeight * style.scale; }
 int TextWidth(std::string_view text, const TextStyle& style) {
   int width = 0;
   for (char c : text) width += Advance(c, style);
+  // The last character's lean reaches past its cell.
+  if (style.italic && !text.empty()) width += kItalicOverhang * style.scale;
   return width;
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "setup/platform/text_util.h"
 #include "setup/platform/sim/sim_page_colours.h"
 #include "setup/platform/sim/sim_page_controls.h"
 #include "setup/platform/sim/sim_page_widgets.h"
+#include "setup/platform/text_util.h"
 
 namespace zev::sim {
 namespace {
@@ -136,15 +136,16 @@ void DrawChildren(Canvas& canvas, const SimWindowRecord& record, std::size_t par
 }  // namespace
 
 Rect ClientAreaInPicture(const ui::FormPlan& plan) {
-  platform::Size client = plan.ClientSize();
+  const platform::Size planned = plan.ClientSize();
+  platform::Size client = planned;
   // A form that takes its size from an ancestor's file gives none: it is drawn as large as its
   // controls need.
   for (std::size_t i = 1; i < plan.controls.size(); ++i) {
     const ui::PlannedControl& c = plan.controls[i];
     if (c.parent != 0 || !c.state.visible.value_or(false) || !c.state.bounds) continue;
     const platform::Rect& r = *c.state.bounds;
-    if (plan.ClientSize().width == 0) client.width = std::max(client.width, r.left + r.width + kUnsizedMargin);
-    if (plan.ClientSize().height == 0) client.height = std::max(client.height, r.top + r.height + kUnsizedMargin);
+    if (planned.width == 0) client.width = std::max(client.width, r.left + r.width + kUnsizedMargin);
+    if (planned.height == 0) client.height = std::max(client.height, r.top + r.height + kUnsizedMargin);
   }
   if (!Framed(plan)) return {0, 0, client.width, client.height};
   return {SimWindowSystem::kFrameWidth, SimWindowSystem::kFrameWidth + SimWindowSystem::kCaptionHeight, client.width,

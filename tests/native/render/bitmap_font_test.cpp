@@ -84,6 +84,12 @@ TEST(BitmapFontTest, BoldScaleAndUnderline) {
   EXPECT_EQ(LineHeight(big), 2 * LineHeight(plain));
   EXPECT_EQ(InkOf(Drawn(text, big)).count, 4 * InkOf(Drawn(text, plain)).count);
 
+  const TextStyle italic{.italic = true};
+  const Ink leaning = InkOf(Drawn("d", italic));
+  EXPECT_GT(leaning.right, InkOf(Drawn("d", plain)).right) << "the top leans right";
+  EXPECT_LT(leaning.right, 4 + TextWidth("d", italic)) << "inside the width it reports";
+  EXPECT_EQ(InkOf(Drawn("d", italic)).count, InkOf(Drawn("d", plain)).count);
+
   const TextStyle underlined{.underline = true};
   const Ink line = InkOf(Drawn("__", plain));
   const Ink under = InkOf(Drawn("ab", underlined));
