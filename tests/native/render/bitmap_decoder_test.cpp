@@ -24,7 +24,7 @@ std::string Bytes(std::initializer_list<int> values) {
   return out;
 }
 
-struct BitmapSpec {
+struct BitmapRecipe {
   int width = 0;
   int height = 0;  // rows
   int bits = 0;
@@ -36,33 +36,33 @@ struct BitmapSpec {
 };
 
 // A file with a 40-byte info header; rows padded to 4 bytes and stored in the asked order.
-std::string File(const BitmapSpec& spec, bool topDown) {
-  std::string pixels = spec.compressed;
-  for (std::size_t i = 0; i < spec.rows.size(); ++i) {
-    std::string row = spec.rows[topDown ? i : spec.rows.size() - 1 - i];
+std::string File(const BitmapRecipe& recipe, bool topDown) {
+  std::string pixels = recipe.compressed;
+  for (std::size_t i = 0; i < recipe.rows.size(); ++i) {
+    std::string row = recipe.rows[topDown ? i : recipe.rows.size() - 1 - i];
     row.resize((row.size() + 3) / 4 * 4, '\0');
     pixels += row;
   }
   std::string palette;
-  for (Rgb colour : spec.palette) Put(palette, colour, 4);
-  const std::uint32_t pixelOffset = static_cast<std::uint32_t>(14 + 40 + spec.masks.size() + palette.size());
+  for (Rgb colour : recipe.palette) Put(palette, colour, 4);
+  const std::uint32_t pixelOffset = static_cast<std::uint32_t>(14 + 40 + recipe.masks.size() + palette.size());
   std::string file = "BM";
   Put(file, pixelOffset + static_cast<std::uint32_t>(pixels.size()), 4);
   Put(file, 0, 4);
   Put(file, pixelOffset, 4);
   Put(file, 40, 4);
-  Put(file, static_cast<std::uint32_t>(spec.width), 4);
-  Put(file, static_cast<std::uint32_t>(topDown ? -spec.height : spec.height), 4);
+  Put(file, static_cast<std::uint32_t>(recipe.width), 4);
+  Put(file, static_cast<std::uint32_t>(topDown ? -recipe.height : recipe.height), 4);
   Put(file, 1, 2);
-  Put(file, static_cast<std::uint32_t>(spec.bits), 2);
-  Put(file, spec.compression, 4);
-  Put(file, static_cast<std::uint32_t>(spec.compressed.size()), 4);
+  Put(file, static_cast<std::uint32_t>(recipe.bits), 2);
+  Put(file, recipe.compression, 4);
+  Put(file, static_cast<std::uint32_t>(recipe.compressed.size()), 4);
   Put(file, 2835, 4);
   Put(file, 2835, 4);
-  const bool shortPalette = spec.bits <= 8 && spec.palette.size() < (1u << spec.bits);
-  Put(file, static_cast<std::uint32_t>(shortPalette ? spec.palette.size() : 0), 4);
+  const bool shortPalette = recipe.bits <= 8 && recipe.palette.size() < (1u << recipe.bits);
+  Put(file, static_cast<std::uint32_t>(shortPalette ? recipe.palette.size() : 0), 4);
   Put(file, 0, 4);
-  return file + spec.masks + palette + pixels;
+  return file + recipe.masks + palette + pixels;
 }
 
 std::vector<Rgb> Grey16() {
@@ -76,7 +76,7 @@ constexpr Rgb kYellow = 0xFFEE00, kNavy = 0x0000AA;
 
 struct Case {
   const char* name;
-  BitmapSpec spec;
+  BitmapRecipe recipe;
   std::vector<Rgb> expected;  // top row first
 };
 
@@ -120,9 +120,9 @@ TEST(BitmapDecoderTest, EachStorageBothWaysUp) {
   for (const Case& c : StoredCases()) {
     for (bool topDown : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (topDown ? ", top-down" : ", bottom-up"));
-      const PixelImage image = DecodeBitmap(File(c.spec, topDown));
-      EXPECT_EQ(image.width, c.spec.width);
-      EXPECT_EQ(image.height, c.spec.height);
+      const PixelImage image = DecodeBitmap(File(c.recipe, topDown));
+      EXPECT_EQ(image.width, c.recipe.width);
+      EXPECT_EQ(image.height, c.recipe.height);
       EXPECT_EQ(image.pixels, c.expected);
     }
   }
@@ -181,7 +181,7 @@ std::vector<Case> CompressedCases() {
 TEST(BitmapDecoderTest, CompressedData) {
   for (const Case& c : CompressedCases()) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(DecodeBitmap(File(c.spec, false)).pixels, c.expected);
+    EXPECT_EQ(DecodeBitmap(File(c.recipe, false)).pixels, c.expected);
   }
 }
 
@@ -195,7 +195,7 @@ std::string Changed(std::size_t at, std::uint32_t value, int bytes = 4) {
 
 TEST(BitmapDecoderTest, DamagedAndHostileFilesAreRefusedSayingWhy) {
   const std::string valid = ui::WriteBitmapFile(4, 2, std::vector<std::uint32_t>(8, 0x808080));
-  BitmapSpec huge{4096, 1025, 8, 1, kFour, "", {}, Bytes({0, 1})};
+  BitmapRecipe huge{4096, 1025, 8, 1, kFour, "", {}, Bytes({0, 1})};
   struct Refusal {
     const char* name;
     std::string file;
@@ -217,13 +217,13 @@ TEST(BitmapDecoderTest, DamagedAndHostileFilesAreRefusedSayingWhy) {
       {"pixels inside the headers", Changed(10, 20), "start inside its headers"},
       {"pixels far past the end", Changed(10, 0xFFFFFF00), "bytes missing"},
       {"a palette longer than the bits allow", [] {
-         BitmapSpec s{1, 1, 1, 0, {0, 0xFFFFFF}, "", {Bytes({0})}, ""};
+         BitmapRecipe s{1, 1, 1, 0, {0, 0xFFFFFF}, "", {Bytes({0})}, ""};
          std::string f = File(s, false);
          std::string used;
          Put(used, 3, 4);
          return f.replace(46, 4, used);
        }(), "palette of 3 colours"},
-      {"compressed top-down", File(CompressedCases()[0].spec, true), "top-down"},
+      {"compressed top-down", File(CompressedCases()[0].recipe, true), "top-down"},
       {"more pixels than a page shows", File(huge, false), "4096 x 1025 pixels is too large"},
   };
   for (const Refusal& r : refusals) {
