@@ -34,15 +34,16 @@ void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
 
 }  // namespace
 
-std::optional<platform::Size> CompleteBitmapSize(std::string_view file) {
-  if (file.size() < kFileHeaderSize + kCoreHeaderSize) return std::nullopt;
-  if (file[0] != 'B' || file[1] != 'M') return std::nullopt;
+BitmapLayout ReadBitmapLayout(std::string_view file) {
+  auto refuse = [](const std::string& why) -> BitmapLayout { throw Error(why); };
+  if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') return refuse("The file has no bitmap signature (BM)");
+  if (file.size() < kFileHeaderSize + kCoreHeaderSize) return refuse("The bitmap is cut short in its headers");
   const std::uint64_t pixelOffset = Read32(file, 10);
   const std::uint32_t headerSize = Read32(file, kFileHeaderSize);
   const bool core = headerSize == kCoreHeaderSize;
   if (!core && (headerSize < kInfoHeaderSize || headerSize > kLargestInfoHeader))
-    return std::nullopt;
-  if (kFileHeaderSize + headerSize > file.size()) return std::nullopt;
+    return refuse("A bitmap header of " + std::to_string(headerSize) + " bytes is of no known kind");
+  if (kFileHeaderSize + headerSize > file.size()) return refuse("The bitmap is cut short in its headers");
 
   const std::size_t info = kFileHeaderSize + 4;
   // Info headers hold signed sizes (negative height: rows stored top-down).
@@ -56,40 +57,73 @@ std::optional<platform::Size> CompleteBitmapSize(std::string_view file) {
   const std::uint32_t compression = core ? kRgb : Read32(file, info + 12);
   const std::uint64_t imageSize = core ? 0 : Read32(file, info + 16);
   const std::uint64_t colorsUsed = core ? 0 : Read32(file, info + 28);
+  BitmapLayout layout;
+  layout.topDown = height < 0;
   if (height < 0) height = -height;
   if (width <= 0 || height == 0 || static_cast<std::uint64_t>(width) > kMaxDimension ||
-      static_cast<std::uint64_t>(height) > kMaxDimension || planes != 1)
-    return std::nullopt;
+      static_cast<std::uint64_t>(height) > kMaxDimension)
+    return refuse("A bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels is out of range");
+  if (planes != 1) return refuse("The bitmap has " + std::to_string(planes) + " planes");
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
       bitCount != 32)
-    return std::nullopt;
+    return refuse("The bitmap has " + std::to_string(bitCount) + " bits per pixel");
+  layout.width = static_cast<int>(width);
+  layout.height = static_cast<int>(height);
+  layout.bitCount = static_cast<int>(bitCount);
 
   std::uint64_t tableEnd = kFileHeaderSize + headerSize;
+  const std::string compressedAs = "compression " + std::to_string(compression) + " on " +
+                                   std::to_string(bitCount) + " bits per pixel";
   if (compression == kBitFields) {
-    if (bitCount != 16 && bitCount != 32) return std::nullopt;
-    if (headerSize == kInfoHeaderSize) tableEnd += 3 * 4;  // the three masks follow the header
+    // The masks end the info header, or follow it when it is the short one.
+    if ((bitCount != 16 && bitCount != 32) ||
+        (headerSize > kInfoHeaderSize && headerSize < kInfoHeaderSize + 12))
+      return refuse("The bitmap has " + compressedAs);
+    layout.compression = BitmapCompression::BitFields;
+    layout.masksOffset = kFileHeaderSize + kInfoHeaderSize;
+    if (headerSize == kInfoHeaderSize) tableEnd += 3 * 4;
   } else if (compression == kRle8 || compression == kRle4) {
-    if (bitCount != (compression == kRle8 ? 8u : 4u)) return std::nullopt;
+    if (bitCount != (compression == kRle8 ? 8u : 4u)) return refuse("The bitmap has " + compressedAs);
+    layout.compression = compression == kRle8 ? BitmapCompression::Rle8 : BitmapCompression::Rle4;
   } else if (compression != kRgb) {
-    return std::nullopt;
+    return refuse("The bitmap's compression " + std::to_string(compression) + " is of no known kind");
   }
+  layout.paletteOffset = static_cast<std::size_t>(tableEnd);
+  layout.paletteEntrySize = core ? 3 : 4;
   if (bitCount <= 8) {
     std::uint64_t entries = colorsUsed ? colorsUsed : (1u << bitCount);
-    if (entries > (1u << bitCount)) return std::nullopt;
-    tableEnd += entries * (core ? 3 : 4);
+    if (entries > (1u << bitCount))
+      return refuse("A bitmap palette of " + std::to_string(entries) + " colours is too long");
+    layout.paletteEntries = static_cast<std::size_t>(entries);
+    tableEnd += entries * layout.paletteEntrySize;
   }
-  if (tableEnd > file.size() || pixelOffset < tableEnd) return std::nullopt;
+  if (tableEnd > file.size()) return refuse("The bitmap is cut short in its palette");
+  if (pixelOffset < tableEnd) return refuse("The bitmap's pixels start inside its headers");
 
   std::uint64_t pixelBytes = 0;
-  if (compression == kRle8 || compression == kRle4) {
+  if (layout.compression == BitmapCompression::Rle8 || layout.compression == BitmapCompression::Rle4) {
     pixelBytes = imageSize;  // compressed data has no size of its own
-    if (pixelBytes == 0) return std::nullopt;
+    if (pixelBytes == 0) return refuse("The bitmap's compressed data has no size");
   } else {
-    std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
-    pixelBytes = stride * static_cast<std::uint64_t>(height);
+    layout.stride = static_cast<std::size_t>((static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4);
+    pixelBytes = layout.stride * static_cast<std::uint64_t>(height);
   }
-  if (pixelOffset + pixelBytes > file.size()) return std::nullopt;
-  return platform::Size{static_cast<int>(width), static_cast<int>(height)};
+  if (pixelOffset + pixelBytes > file.size())
+    return refuse("The bitmap is cut short in its pixels (" +
+                  std::to_string(pixelOffset + pixelBytes - file.size()) + " bytes missing)");
+  layout.pixelOffset = static_cast<std::size_t>(pixelOffset);
+  layout.pixelBytes = static_cast<std::size_t>(pixelBytes);
+  return layout;
+}
+
+std::optional<platform::Size> CompleteBitmapSize(std::string_view file) {
+  try {
+    const BitmapLayout layout = ReadBitmapLayout(file);
+    return platform::Size{layout.width, layout.height};
+  } catch (const Error&) {
+    return std::nullopt;
+  }
 }
 
 std::string WriteBitmapFile(int width, int height, const std::vector<std::uint32_t>& pixels) {

@@ -97,6 +97,7 @@ void PlanText(const Component& c, PlannedControl& control) {
 void PlanLabel(const Component& c, PlannedControl& label) {
   PlanText(c, label);
   label.wordWrap = c.BooleanOr("WordWrap", false);
+  label.autoSize = c.BooleanOr("AutoSize", true);
   label.alignment = ReadEnum(c, "Alignment", kAlignments, Alignment::Left);
   Border border = ReadEnum(c, "BorderStyle", kStaticBorders, Border::None);
   label.framed = border != Border::None;
@@ -122,6 +123,7 @@ void PlanEdit(const Component& c, PlannedControl& edit) {
   const std::string password = c.TextOr("PasswordChar", "");
   edit.passwordChar = password.empty() || password == "#0" ? 0 : password.front();
   edit.colour = ReadColour(c, "Color", kWindowColour);
+  edit.framed = ReadEnum(c, "BorderStyle", kPanelBorders, true);
 }
 
 void PlanMemo(const Component& c, PlannedControl& memo) {
@@ -131,6 +133,7 @@ void PlanMemo(const Component& c, PlannedControl& memo) {
   memo.scrollBars = ReadEnum(c, "ScrollBars", kScrollBars, ScrollBars::None);
   memo.alignment = ReadEnum(c, "Alignment", kAlignments, Alignment::Left);
   memo.colour = ReadColour(c, "Color", kWindowColour);
+  memo.framed = ReadEnum(c, "BorderStyle", kPanelBorders, true);
 }
 
 void PlanCheck(const Component& c, PlannedControl& check) {
@@ -145,6 +148,7 @@ void PlanList(const Component& c, PlannedControl& list) {
   list.state.selectedIndex = -1;
   list.multiSelect = c.BooleanOr("MultiSelect", false);
   list.colour = ReadColour(c, "Color", kWindowColour);
+  list.framed = ReadEnum(c, "BorderStyle", kPanelBorders, true);
   if (list.kind == ControlKind::CheckListBox)
     list.state.itemChecks = std::vector<bool>(list.state.items->size(), false);
 }
@@ -217,6 +221,7 @@ void PlanTree(const Component& c, PlannedControl& tree) {
   tree.state.selectedIndex = -1;
   tree.readOnly = c.BooleanOr("ReadOnly", false);
   tree.colour = ReadColour(c, "Color", kWindowColour);
+  tree.framed = ReadEnum(c, "BorderStyle", kPanelBorders, true);
 }
 
 }  // namespace

@@ -185,13 +185,8 @@ class Planner {
   }
 
   platform::Size ClientSizeOf(std::size_t index) const {
-    const PlannedControl& c = plan_.controls[index];
-    if (index == 0) {
-      if (plan_.clientSize) return *plan_.clientSize;
-      return {std::max(0, c.state.bounds->width - kFrameAllowance.width),
-              std::max(0, c.state.bounds->height - kFrameAllowance.height)};
-    }
-    return c.state.bounds->Extent();
+    if (index == 0) return plan_.ClientSize();
+    return plan_.controls[index].state.bounds->Extent();
   }
 
   // Aligned children take the parent's edges in the designer's order: top, bottom, left and
@@ -274,6 +269,12 @@ void CheckNamesAreUnique(const FormPlan& plan) {
 int TabRowHeight(const FontPlan& font) {
   int pixels = font.pixelHeight ? std::abs(*font.pixelHeight) : font.points * 96 / 72;
   return std::max(18, pixels * 4 / 3 + 6);
+}
+
+platform::Size FormPlan::ClientSize() const {
+  if (clientSize) return *clientSize;
+  const platform::Rect outer = *Form().state.bounds;
+  return {std::max(0, outer.width - kFrameAllowance.width), std::max(0, outer.height - kFrameAllowance.height)};
 }
 
 std::size_t FormPlan::IndexOf(std::string_view component) const {

@@ -67,6 +67,7 @@ struct PlannedControl {
   Colour colour = kButtonFaceColour;  // background
   int tabOrder = -1;            // -1: takes no focus
   bool wordWrap = false;        // labels, memos
+  bool autoSize = false;        // labels: sized to their caption in the font they are drawn in
   bool showAccelChar = true;    // labels, buttons: & marks the next letter
   Alignment alignment = Alignment::Left;
   bool isDefault = false;       // buttons: Return presses it
@@ -91,7 +92,8 @@ struct PlannedControl {
   BevelShape bevelShape = BevelShape::Box;
   bool raised = false;          // bevels and panels (a panel without a bevel has bevelNone)
   bool bevelNone = false;       // panels
-  bool framed = false;          // panels and static texts with a border
+  bool framed = false;          // panels and static texts with a border; edits, memos, lists and
+                                // trees with their sunken one (all but BorderStyle = bsNone)
 
   std::string Describe() const { return name + " (" + className + ")"; }
 };
@@ -119,6 +121,9 @@ struct FormPlan {
   std::vector<PlannedControl> controls;
 
   const PlannedControl& Form() const { return controls.front(); }
+  // The size of the form's client area its controls are laid out in: the client size when the
+  // form gives it, else its outer size less a frame and a caption.
+  platform::Size ClientSize() const;
   // Index of the named control; Error when the form has none of that name.
   std::size_t IndexOf(std::string_view component) const;
   // Where the control's bounds start, in the form's client area: the sum of its ancestors'

@@ -1,12 +1,19 @@
-// zevform: dumps a form file (text or binary form) and converts between the two forms.
+// zevform: dumps a form file (text or binary form), converts between the two forms, and draws
+// the dialog it holds as the simulated window system shows it.
 //   zevform dump FILE
 //   zevform convert FILE --to text|binary -o OUT
+//   zevform render FILE -o OUT.png
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
 #include "setup/platform/error.h"
+#include "setup/platform/sim/sim_page_render.h"
+#include "setup/platform/sim/sim_ui_loop.h"
+#include "setup/platform/sim/sim_window_system.h"
+#include "setup/render/png_writer.h"
+#include "setup/ui/dialog_model_loader.h"
 #include "setup/ui/form_file.h"
 #include "setup/ui/form_file_dump.h"
 #include "tools/zevform/form_writers.h"
@@ -30,8 +37,23 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 int Usage() {
   std::cerr << "usage: zevform dump FILE\n"
-               "       zevform convert FILE --to text|binary -o OUT\n";
+               "       zevform convert FILE --to text|binary -o OUT\n"
+               "       zevform render FILE -o OUT.png\n";
   return kBadInput;
+}
+
+// The dialog loaded as a script would show it, drawn from the simulated window's record.
+std::string RenderedPage(const std::string& path) {
+  const zev::ui::FormModel model =
+      zev::ui::LoadDialogModel(zev::ui::ReadFormFile(ReadWholeFile(path), path), path);
+  zev::sim::SimUiLoop loop;
+  zev::sim::SimWindowSystem screen(loop);
+  try {
+    const auto window = screen.Create(model);
+    return zev::render::EncodePng(zev::sim::RenderPage(screen.windows.back()));
+  } catch (const zev::Error& error) {
+    throw zev::Error(path + ": " + error.what());
+  }
 }
 
 }  // namespace
@@ -63,6 +85,10 @@ int main(int argc, char** argv) {
         throw zev::Error(path + ": the " + to + " form cannot hold it: " + error.what());
       }
       WriteWholeFile(out, written);
+      return 0;
+    }
+    if (command == "render" && argc == 5 && std::string(argv[3]) == "-o") {
+      WriteWholeFile(argv[4], RenderedPage(argv[2]));
       return 0;
     }
     return Usage();

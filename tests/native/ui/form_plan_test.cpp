@@ -64,6 +64,7 @@ TEST(FormPlanTest, ReadsTheFormAndEachControlOnce) {
   EXPECT_EQ(label.state, (ControlState{.text = std::string("&Hello"), .enabled = true,
                                        .visible = true, .bounds = Rect{10, 10, 200, 30}}));
   EXPECT_TRUE(label.wordWrap);
+  EXPECT_TRUE(label.autoSize) << "by default";
   EXPECT_TRUE(label.showAccelChar);
   EXPECT_EQ(label.alignment, Alignment::Centre);
 
@@ -117,7 +118,7 @@ FormModel PagedDialog() {
       .Set("BevelOuter", Identifier{"bvNone"});
   Component title("TLabel", "Title");
   title.SetBounds(10, 8, 200, 16).Set("Caption", std::string("$TITLE$"))
-      .Set("ParentFont", false).Set("Font.Style", IdentifierSet{{"fsBold"}});
+      .Set("ParentFont", false).Set("Font.Style", IdentifierSet{{"fsBold"}}).Set("AutoSize", false);
   header.Add(std::move(title));
   Component buttons("TPanel", "Buttons");
   buttons.SetBounds(0, 0, 10, 40).Set("Align", Identifier{"alBottom"});
@@ -188,6 +189,7 @@ TEST(FormPlanTest, LaysOutAlignedControlsAndTabSheetsAsTheDesignerDoes) {
   EXPECT_EQ(at("Title").colour, 0xFFFFFFu) << "a label shows its panel's colour";
   EXPECT_EQ(at("Notes").colour, kWindowColour);
   EXPECT_TRUE(at("Title").font.bold);
+  EXPECT_FALSE(at("Title").autoSize);
   EXPECT_EQ(at("Title").font.name, "Tahoma") << "what it does not change comes from its parent";
   EXPECT_FALSE(at("Next").font.bold);
   EXPECT_TRUE(at("Header").bevelNone);
@@ -209,6 +211,39 @@ TEST(FormPlanTest, LaysOutAlignedControlsAndTabSheetsAsTheDesignerDoes) {
   EXPECT_FALSE(PlanForm(tagged).glass->enabled) << "Tag 1 keeps the frame";
   for (std::size_t i = 1; i < plan.controls.size(); ++i)
     EXPECT_LT(plan.controls[i].parent, i) << "parents come before their children";
+}
+
+TEST(FormPlanTest, RangesLieAsTheirClassDefaultsOrTheirOrientationSay) {
+  struct Case {
+    const char* className;
+    const char* orientation;  // nullptr: not set
+    bool vertical;
+  } cases[] = {
+      {"TUpDown", nullptr, true},       {"TUpDown", "udHorizontal", false},
+      {"TTrackBar", nullptr, false},    {"TTrackBar", "trVertical", true},
+      {"TProgressBar", nullptr, false}, {"TProgressBar", "pbVertical", true},
+  };
+  for (const Case& c : cases) {
+    Component form("TForm", "Form");
+    Component range(c.className, "Range");
+    if (c.orientation) range.Set("Orientation", Identifier{c.orientation});
+    form.Add(std::move(range));
+    const FormPlan plan = PlanForm({std::move(form)});
+    EXPECT_EQ(plan.controls[1].vertical, c.vertical) << c.className << " " << (c.orientation ? c.orientation : "-");
+  }
+}
+
+TEST(FormPlanTest, FieldsHaveTheirSunkenBorderUnlessTheyAskForNone) {
+  for (const char* className : {"TEdit", "TMemo", "TListBox", "TCheckListBox", "TTreeView"}) {
+    for (const char* border : {"", "bsNone", "bsSingle"}) {
+      Component form("TForm", "Form");
+      Component field(className, "Field");
+      if (*border) field.Set("BorderStyle", Identifier{border});
+      form.Add(std::move(field));
+      const FormPlan plan = PlanForm({std::move(form)});
+      EXPECT_EQ(plan.controls[1].framed, std::string(border) != "bsNone") << className << " " << border;
+    }
+  }
 }
 
 TEST(FormPlanTest, WithoutSettingsAFormIsSizeableInTheDefaultFont) {
