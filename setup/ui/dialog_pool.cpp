@@ -29,6 +29,19 @@ std::int64_t TagOf(const Component& c) { return c.IntegerOr("Tag", 0); }
 
 constexpr platform::UiLoop::Milliseconds kProgressInterval{1000};
 
+// Sets a flag for as long as it lives and puts the old value back.
+class FlagScope {
+ public:
+  FlagScope(bool& flag, bool value) : flag_(flag), saved_(std::exchange(flag, value)) {}
+  ~FlagScope() { flag_ = saved_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
 }  // namespace
 
 DialogPool::DialogPool(EngineContext& context) : context_(context) {}
@@ -111,11 +124,7 @@ std::string DialogPool::RefreshedText(const DialogForm& form, const std::string&
 
 void DialogPool::Prepare(const std::string& key) {
   DialogForm& form = FormOf(key);
-  updating_ = true;
-  struct Clear {
-    bool& flag;
-    ~Clear() { flag = false; }
-  } clear{updating_};
+  FlagScope updating(updating_, true);
   RefreshPageTexts(form, context_.variables, RefresherFor(form));
   const std::string& formName = form.model.root.Name();
   EvaluateRules(form);
@@ -136,21 +145,17 @@ bool DialogPool::Refresh(const ProgressValues& reported, bool writeCancel) {
   ProgressValues values = reported;
   if (values.text == kProgressFromVariables) values = ProgressFromVariables(context_.store);
   if (DialogForm* form = currentKey_.empty() ? nullptr : Find(currentKey_)) {
-    const bool wasUpdating = std::exchange(updating_, true);
-    RefreshPageProgress(*form, context_.variables, values, RefresherFor(*form));
-    updating_ = wasUpdating;
+    {
+      FlagScope updating(updating_, true);
+      RefreshPageProgress(*form, context_.variables, values, RefresherFor(*form));
+    }
     EvaluateRules(*form);
   }
   return cancelRequested;
 }
 
 void DialogPool::Wait(workers::Worker& worker, const BackgroundWait& how) {
-  const bool wasBusy = std::exchange(backgroundBusy_, true);
-  struct Restore {
-    bool& flag;
-    bool value;
-    ~Restore() { flag = value; }
-  } restore{backgroundBusy_, wasBusy};
+  FlagScope busy(backgroundBusy_, true);
   workers::WaitTurns turns;
   if (how.reportScriptProgress)
     turns.before = [this] {
@@ -250,12 +255,7 @@ void DialogPool::Unbind(const std::string& key) {
 
 void DialogPool::EvaluateRules(DialogForm& form) {
   // The rules' writes are the engine's: the controls' own handlers ignore them.
-  const bool wasUpdating = std::exchange(updating_, true);
-  struct Restore {
-    bool& flag;
-    bool value;
-    ~Restore() { flag = value; }
-  } restore{updating_, wasUpdating};
+  FlagScope updating(updating_, true);
   PageProperties properties(form);
   EvaluatePageRules(form.parsedRules, properties);
 }
