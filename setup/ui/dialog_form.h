@@ -21,7 +21,8 @@ struct DialogForm {
   std::string key;       // the command's index in decimal
   std::string fileName;  // the dialog file's name without its folder (the form's Hint)
   FormModel model{Component("TForm", "")};
-  std::unique_ptr<platform::DialogWindow> window;
+  std::unique_ptr<platform::DialogWindow> window;  // none until the page is first prepared
+  platform::DialogEvents events;                   // what the window tells the pool
   // Every second, also while hidden: the page follows the workers' progress while one runs.
   platform::Timer progressTimer;
   // While the form is displayed a close request is refused.

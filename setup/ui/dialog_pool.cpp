@@ -10,6 +10,7 @@
 #include "setup/platform/text_util.h"
 #include "setup/ui/dialog_model_loader.h"
 #include "setup/ui/form_file.h"
+#include "setup/ui/form_plan.h"
 #include "setup/ui/page_progress.h"
 #include "setup/workers/wait_for_worker.h"
 #include "setup/ui/page_properties.h"
@@ -104,7 +105,11 @@ void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
   events.closeQuery = [this, page] { return OnCloseQuery(*page); };
   events.click = [this, page](const std::string& component) { OnClick(*page, component); };
   events.change = [this, page](const std::string& component) { OnChange(*page, component); };
-  form->window = context_.platform.windows.Create(form->model, std::move(events));
+  // The window is made when the page is first prepared: a silent setup never needs one (and
+  // may run where no window can be made), but a page no window system could build is refused
+  // now.
+  PlanForm(form->model);
+  form->events = std::move(events);
   form->progressTimer = context_.platform.loop.SetTimer(kProgressInterval, [this] {
     if (backgroundBusy_) Refresh({std::string(kProgressFromVariables)}, true);
   });
@@ -124,12 +129,13 @@ std::string DialogPool::RefreshedText(const DialogForm& form, const std::string&
 
 void DialogPool::Prepare(const std::string& key) {
   DialogForm& form = FormOf(key);
+  WindowOf(form);
   FlagScope updating(updating_, true);
   RefreshPageTexts(form, context_.variables, RefresherFor(form));
   const std::string& formName = form.model.root.Name();
   EvaluateRules(form);
-  std::string caption = RefreshedText(form, formName, form.window->Read(formName).text.value_or(""), true);
-  form.window->Apply(formName, {.text = PageCaption(caption, context_.variables.GetVariable("VORNLOGO"))});
+  std::string caption = RefreshedText(form, formName, WindowOf(form).Read(formName).text.value_or(""), true);
+  WindowOf(form).Apply(formName, {.text = PageCaption(caption, context_.variables.GetVariable("VORNLOGO"))});
 }
 
 TextRefresher DialogPool::RefresherFor(DialogForm& form) {
@@ -179,7 +185,7 @@ void DialogPool::SplitTarget(DialogForm& form) {
 
 void DialogPool::Place(DialogForm& form) {
   const std::string& name = form.model.root.Name();
-  platform::Rect bounds = *form.window->Read(name).bounds;
+  platform::Rect bounds = *WindowOf(form).Read(name).bounds;
   if (!recentre_ && (bounds.width != placement_.width || bounds.height != placement_.height))
     recentre_ = true;
   if (recentre_) {
@@ -193,7 +199,12 @@ void DialogPool::Place(DialogForm& form) {
     bounds.top = placement_.top;
   }
   recentre_ = false;
-  form.window->Apply(name, {.bounds = bounds});
+  WindowOf(form).Apply(name, {.bounds = bounds});
+}
+
+platform::DialogWindow& DialogPool::WindowOf(DialogForm& form) {
+  if (!form.window) form.window = context_.platform.windows.Create(form.model, form.events);
+  return *form.window;
 }
 
 void DialogPool::HideWindowOf(DialogForm* form) {
@@ -204,9 +215,9 @@ void DialogPool::MakeDisplayed(DialogForm& form) {
   form.closable = false;
   const std::string& name = form.model.root.Name();
   auto show = [&] {
-    if (!form.window->Read(name).visible.value_or(false)) SplitTarget(form);
-    form.window->Show();
-    shownWindow_ = form.window->Handle();
+    if (!WindowOf(form).Read(name).visible.value_or(false)) SplitTarget(form);
+    WindowOf(form).Show();
+    shownWindow_ = WindowOf(form).Handle();
     context_.platform.loop.PumpPending();
   };
   show();
@@ -231,16 +242,16 @@ DialogAnswer DialogPool::Show(const std::string& key, bool modal) {
   if (modal) {
     form.resultCode = kResultRunning;
     MakeDisplayed(form);
-    form.window->WaitUntil([&form] { return form.resultCode != kResultRunning; });
+    WindowOf(form).WaitUntil([&form] { return form.resultCode != kResultRunning; });
     answer.code = form.resultCode;
     if (answer.code == kResultCustom) answer.customResult = form.customResult;
     currentKey_.clear();
   } else {
-    answer.window = form.window->Handle();
+    answer.window = WindowOf(form).Handle();
     MakeDisplayed(form);
   }
   // Where the user left the page is where the next one of its size goes.
-  platform::Rect bounds = *form.window->Read(name).bounds;
+  platform::Rect bounds = *WindowOf(form).Read(name).bounds;
   placement_.left = bounds.left;
   placement_.top = bounds.top;
   return answer;
@@ -294,7 +305,7 @@ void DialogPool::HideCurrent() {
   HideWindowOf(lastUnbound_);
   if (form && displayed_ == form) displayed_ = nullptr;
   currentKey_.clear();
-  if (form) {
+  if (form && form->window) {
     platform::Rect bounds = *form->window->Read(form->model.root.Name()).bounds;
     placement_.left = bounds.left;
     placement_.top = bounds.top;
@@ -367,11 +378,11 @@ void DialogPool::AskToCancel(DialogForm& form, const Component& control) {
                                             context_.variables.GetVariable("VORNLOGO"));
   constexpr int kNoIsDefault = 2;
   platform::Answer answer = context_.platform.windows.ShowMessageBox(
-      form.window->Handle(), caption, context_.messages.Get(Msg::CancelQuestion),
+      WindowOf(form).Handle(), caption, context_.messages.Get(Msg::CancelQuestion),
       platform::MessageIcon::Question, platform::MessageButtons::YesNo, kNoIsDefault);
   if (answer != platform::Answer::Yes) return;
   cancelled_ = true;
-  form.window->Apply(control.Name(), {.enabled = false});
+  WindowOf(form).Apply(control.Name(), {.enabled = false});
   form.resultCode = kResultCancel;
 }
 

@@ -69,6 +69,8 @@ class DialogPool final : public DialogService, public ProgressService, public Ba
   // The text a control shows: its design text, translated while a language is set, expanded.
   std::string RefreshedText(const DialogForm& form, const std::string& control,
                             const std::string& present, bool expand);
+  // The page's window, made the first time it is needed.
+  platform::DialogWindow& WindowOf(DialogForm& form);
   void HideWindowOf(DialogForm* form);
   void EvaluateRules(DialogForm& form);
   TextRefresher RefresherFor(DialogForm& form);

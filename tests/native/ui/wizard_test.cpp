@@ -209,6 +209,7 @@ TEST_F(WizardTest, SilentlyNoPageIsShownAndEveryDisplayGoesOn) {
   RunScript({SetVar("SILENT", "TRUE"), Page("welcome"), SetVar("FIRST", "$WIZARD$ $WINDOWHANDLE$"),
        Page("license", "FALSE"), SetVar("SECOND", "$WIZARD$ $WINDOWHANDLE$")});
   EXPECT_TRUE(PagesShown().empty());
+  EXPECT_TRUE(h.machine.windows.windows.empty()) << "a silent setup may run where no window can be made";
   EXPECT_EQ(h.Value("FIRST"), "NEXT 0");
   EXPECT_EQ(h.Value("SECOND"), "NOTMODAL 0");
   EXPECT_FALSE(h.RuntimeErrorShown());
@@ -536,6 +537,21 @@ TEST_F(WizardTest, ACancelConfirmedOnTheProgressPageStopsTheWorkerAndTheScriptSe
   EXPECT_EQ(h.Value("AFTER"), "TRUE NOTMODAL") << "a modeless page stays; the script sees the cancel";
   EXPECT_EQ(h.machine.windows.Find("progress")->State("Cancel").enabled, false);
   EXPECT_FALSE(pool.BackgroundBusy());
+}
+
+TEST_F(WizardTest, APageNoWindowCouldShowIsRefusedWhenItLoads) {
+  WritePage("broken", PageFile("broken", 400, 300,
+                               "  object Outer: TLabel\n"
+                               "    object Inner: TLabel\n"
+                               "    end\n"
+                               "  end\n"));
+  try {
+    RunScript({Page("welcome"), Page("broken")});
+    ADD_FAILURE() << "loaded";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()), "Outer (TLabel) cannot hold Inner (TLabel)");
+  }
+  EXPECT_TRUE(h.machine.windows.windows.empty()) << "the script did not start";
 }
 
 TEST_F(WizardTest, APageWithoutItsRulesFileIsNotLoaded) {
