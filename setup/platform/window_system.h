@@ -42,6 +42,9 @@ struct DialogEvents {
   // The user changed a control's value (typed in an edit, selected in a list, combo or tree,
   // moved a track bar, checked an item of a check list).
   std::function<void(const std::string& component)> change;
+  // The user scrolled a memo or rich edit vertically (scroll bar or mouse wheel); its
+  // VerticalScrollOf tells where it now stands.
+  std::function<void(const std::string& component)> scrolled;
 };
 
 // A window built from a form model. Its controls are reached by component name, the form itself
@@ -61,6 +64,9 @@ class DialogWindow {
   // outer rectangle on the screen, a control's its rectangle in its parent's client area (the
   // form's, or its container's), as the form plan places it.
   virtual ui::ControlState Read(std::string_view component) const = 0;
+  // Where a memo's text stands in its vertical scroll bar. Error for a component that is not a
+  // memo.
+  virtual ui::VerticalScroll VerticalScrollOf(std::string_view component) const = 0;
 
   // Shows the window without waiting.
   virtual void Show() = 0;

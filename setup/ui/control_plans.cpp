@@ -174,6 +174,7 @@ void PlanRange(const Component& c, PlannedControl& range, int maximum) {
     values.maximum = ReadInt(c, "MaxValue", 100);
     values.position = ReadInt(c, "Progress", 0);
   }
+  if (range.kind == ControlKind::ProgressBar) values.marquee = false;
   range.state = Merged(range.kind, range.state, values, range.Describe());
   range.smooth = c.BooleanOr("Smooth", false);
   // Up-downs stand upright unless the file says otherwise; bars lie.

@@ -20,6 +20,7 @@ enum Field : unsigned {
   kVisible = 1u << 8,
   kBounds = 1u << 9,
   kItemChecks = 1u << 10,
+  kMarquee = 1u << 11,
 };
 
 constexpr unsigned kEveryControl = kEnabled | kVisible | kBounds;
@@ -41,7 +42,7 @@ unsigned FieldsOf(ControlKind kind) {
     case ControlKind::CheckListBox: return kEveryControl | kItems | kSelectedIndex | kItemChecks;
     case ControlKind::ComboBox: return kEveryControl | kText | kItems | kSelectedIndex;
     case ControlKind::PageControl: return kEveryControl | kSelectedIndex;
-    case ControlKind::ProgressBar:
+    case ControlKind::ProgressBar: return kEveryControl | kPosition | kMinimum | kMaximum | kMarquee;
     case ControlKind::TrackBar:
     case ControlKind::UpDown: return kEveryControl | kPosition | kMinimum | kMaximum;
     case ControlKind::Bevel:
@@ -62,7 +63,7 @@ constexpr FieldName kFieldNames[] = {
     {kText, "text"},           {kChecked, "checked state"}, {kPosition, "position"},
     {kMinimum, "minimum"},     {kMaximum, "maximum"},       {kItems, "items"},
     {kSelectedIndex, "selected index"}, {kEnabled, "enabled state"}, {kVisible, "visibility"},
-    {kBounds, "bounds"},       {kItemChecks, "item checks"},
+    {kBounds, "bounds"},       {kItemChecks, "item checks"}, {kMarquee, "marquee style"},
 };
 
 unsigned FieldsSet(const ControlState& s) {
@@ -78,6 +79,7 @@ unsigned FieldsSet(const ControlState& s) {
   if (s.visible) set |= kVisible;
   if (s.bounds) set |= kBounds;
   if (s.itemChecks) set |= kItemChecks;
+  if (s.marquee) set |= kMarquee;
   return set;
 }
 
@@ -122,6 +124,7 @@ ControlState Merged(ControlKind kind, ControlState state, const ControlState& ch
   Take(state.visible, change.visible);
   Take(state.bounds, change.bounds);
   Take(state.itemChecks, change.itemChecks);
+  Take(state.marquee, change.marquee);
   // New items start unchecked and unselected unless the change says otherwise.
   if (change.items && FieldsOf(kind) & kItemChecks && !change.itemChecks)
     state.itemChecks = std::vector<bool>(change.items->size(), false);

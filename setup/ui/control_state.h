@@ -52,7 +52,18 @@ struct ControlState {
   std::optional<bool> enabled;
   std::optional<bool> visible;
   std::optional<platform::Rect> bounds;
+  std::optional<bool> marquee;  // progress bars: indeterminate, moving on their own
   bool operator==(const ControlState&) const = default;
+};
+
+// Where a memo's text stands in its vertical scroll bar, in lines: the first line shown, the
+// last line and how many lines show at once. A memo without a vertical bar has none.
+struct VerticalScroll {
+  bool hasBar = false;
+  int position = 0;
+  int maximum = 0;
+  int page = 0;
+  bool operator==(const VerticalScroll&) const = default;
 };
 
 // Whether the kind has a text: a caption, an edit's or a combo box's text.

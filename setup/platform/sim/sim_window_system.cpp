@@ -41,6 +41,7 @@ std::unique_ptr<platform::DialogWindow> SimWindowSystem::Create(const ui::FormMo
   SimWindowRecord record;
   record.plan = ui::PlanForm(form);
   for (const ui::PlannedControl& control : record.plan.controls) record.states.push_back(control.state);
+  record.firstLines.assign(record.states.size(), 0);
   if (record.plan.clientSize) {
     platform::Size outer = OuterSize(record.plan, *record.plan.clientSize);
     record.states.front().bounds->width = outer.width;
@@ -290,6 +291,30 @@ void SimDialogWindow::UserCheckItem(std::string_view component, int index, bool 
     throw Error(record_.plan.controls[at].Describe() + " has no item " + std::to_string(index));
   checks[static_cast<std::size_t>(index)] = checked;
   Changed(at, {.itemChecks = checks});
+}
+
+ui::VerticalScroll SimDialogWindow::VerticalScrollOf(std::string_view component) const {
+  constexpr int kLineHeight = 13;
+  std::size_t index = record_.plan.IndexOf(component);
+  const ui::PlannedControl& control = record_.plan.controls[index];
+  if (control.kind != ui::ControlKind::Memo) throw Error(control.Describe() + " is not a memo");
+  const std::string& text = record_.states[index].text.value_or("");
+  int lines = 1;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+  ui::VerticalScroll scroll;
+  scroll.hasBar = control.scrollBars == ui::ScrollBars::Vertical || control.scrollBars == ui::ScrollBars::Both;
+  scroll.maximum = lines - 1;
+  scroll.page = std::max(1, record_.states[index].bounds->height / kLineHeight);
+  scroll.position = record_.firstLines[index];
+  return scroll;
+}
+
+void SimDialogWindow::UserScroll(std::string_view component, int firstLine) {
+  std::size_t index = Reachable(component, "scroll");
+  ui::VerticalScroll scroll = VerticalScrollOf(component);
+  if (!scroll.hasBar) throw Error("The simulated user cannot scroll " + std::string(component) + ": it has no bar");
+  record_.firstLines[index] = std::clamp(firstLine, 0, std::max(0, scroll.maximum - scroll.page + 1));
+  if (events_.scrolled) events_.scrolled(record_.plan.controls[index].name);
 }
 
 void SimDialogWindow::UserSetPosition(std::string_view component, int position) {

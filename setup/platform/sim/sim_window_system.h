@@ -29,6 +29,7 @@ struct SimWindowRecord {
   platform::WindowHandle handle = 0;
   ui::FormPlan plan;
   std::vector<ui::ControlState> states;  // one per control of the plan
+  std::vector<int> firstLines;           // per control: the first line a memo shows
   bool modal = false;
   bool destroyed = false;
   int repaints = 0;
@@ -114,6 +115,8 @@ class SimDialogWindow final : public platform::DialogWindow {
   platform::WindowHandle Handle() const override { return record_.handle; }
   void Apply(std::string_view component, const ui::ControlState& change) override;
   ui::ControlState Read(std::string_view component) const override;
+  // Lines of 13 pixels, no wrapping; a bar when the memo's scroll bars include a vertical one.
+  ui::VerticalScroll VerticalScrollOf(std::string_view component) const override;
   void Show() override;
   int ShowModal() override;
   void EndModal(int result) override;
@@ -134,6 +137,9 @@ class SimDialogWindow final : public platform::DialogWindow {
   void UserSelect(std::string_view component, int index);
   void UserCheckItem(std::string_view component, int index, bool checked);
   void UserSetPosition(std::string_view component, int position);
+  // The user scrolls a memo so that the line shows first (kept within the text), with the bar
+  // or the wheel; tells the scroll handler.
+  void UserScroll(std::string_view component, int firstLine);
   // Return presses the default button, Escape the cancel button (or asks to close when there is
   // none), Alt+F4 asks to close.
   void UserPressReturn();

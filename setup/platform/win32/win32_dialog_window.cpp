@@ -182,6 +182,24 @@ ui::ControlState Win32DialogWindow::Read(std::string_view component) const {
   return ReadControl(controls_[index], plan_.controls[index]);
 }
 
+ui::VerticalScroll Win32DialogWindow::VerticalScrollOf(std::string_view component) const {
+  std::size_t index = plan_.IndexOf(component);
+  if (plan_.controls[index].kind != ui::ControlKind::Memo)
+    throw Error(plan_.controls[index].Describe() + " is not a memo");
+  HWND memo = controls_[index];
+  ui::VerticalScroll scroll;
+  scroll.hasBar = (GetWindowLongA(memo, GWL_STYLE) & WS_VSCROLL) != 0;
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  if (scroll.hasBar && GetScrollInfo(memo, SB_VERT, &info)) {
+    scroll.position = info.nPos;
+    scroll.maximum = info.nMax;
+    scroll.page = static_cast<int>(info.nPage);
+  }
+  return scroll;
+}
+
 void Win32DialogWindow::Present() {
   HWND window = window_.Get();
   // Greyed before the frame is first drawn.

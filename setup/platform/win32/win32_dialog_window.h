@@ -33,6 +33,7 @@ class Win32DialogWindow final : public platform::DialogWindow {
   platform::WindowHandle Handle() const override;
   void Apply(std::string_view component, const ui::ControlState& change) override;
   ui::ControlState Read(std::string_view component) const override;
+  ui::VerticalScroll VerticalScrollOf(std::string_view component) const override;
   // Shows, activates and focuses the first control in tab order. The title bar's close box is
   // greyed: closing goes through the close query only (Alt+F4, the taskbar).
   void Show() override;

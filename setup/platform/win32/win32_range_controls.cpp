@@ -13,6 +13,7 @@ void ReadRange(HWND control, ui::ControlKind kind, ui::ControlState& state) {
       state.minimum = ask(PBM_GETRANGE, TRUE);
       state.maximum = ask(PBM_GETRANGE, FALSE);
       state.position = ask(PBM_GETPOS);
+      state.marquee = (GetWindowLongA(control, GWL_STYLE) & PBS_MARQUEE) != 0;
       return;
     case ui::ControlKind::TrackBar:
       state.minimum = ask(TBM_GETRANGEMIN);
@@ -31,7 +32,22 @@ void ReadRange(HWND control, ui::ControlKind kind, ui::ControlState& state) {
   }
 }
 
+namespace {
+
+// The style goes first and the bar is told to move: the marquee message alone does nothing on
+// a bar without the style. Systems before XP have no marquee and keep a plain bar.
+void SetMarquee(HWND bar, bool on) {
+  LONG style = GetWindowLongA(bar, GWL_STYLE);
+  if (((style & PBS_MARQUEE) != 0) == on) return;
+  SetWindowLongA(bar, GWL_STYLE, on ? style | PBS_MARQUEE : style & ~PBS_MARQUEE);
+  constexpr LPARAM kStepMilliseconds = 100;
+  SendMessageA(bar, PBM_SETMARQUEE, on ? TRUE : FALSE, kStepMilliseconds);
+}
+
+}  // namespace
+
 void WriteRange(HWND control, ui::ControlKind kind, const ui::ControlState& change, const ui::ControlState& merged) {
+  if (kind == ui::ControlKind::ProgressBar && change.marquee) SetMarquee(control, *change.marquee);
   const bool range = change.minimum || change.maximum;
   if (!range && !change.position) return;
   const int minimum = *merged.minimum, maximum = *merged.maximum, position = *merged.position;
