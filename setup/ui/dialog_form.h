@@ -31,6 +31,9 @@ struct DialogForm {
   std::string customResult;  // the name of the Tag-5 control that ended the page
   std::string rules;         // comma text of the rules file
   std::vector<PageRule> parsedRules;
+  // The read-only memo and rich edit whose reading is followed, empty when none is.
+  std::string trackedMemo;
+  std::string trackedRichEdit;
   // TARGETDIR split when the page was shown: its deepest existing folder and the rest.
   std::string targetAtShow;
   std::string targetTail;

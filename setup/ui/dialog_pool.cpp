@@ -15,6 +15,7 @@
 #include "setup/workers/wait_for_worker.h"
 #include "setup/ui/page_properties.h"
 #include "setup/ui/page_texts.h"
+#include "setup/ui/reading_tracking.h"
 #include "setup/ui/page_choices.h"
 #include "setup/ui/target_folder.h"
 
@@ -105,6 +106,9 @@ void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
   events.closeQuery = [this, page] { return OnCloseQuery(*page); };
   events.click = [this, page](const std::string& component) { OnClick(*page, component); };
   events.change = [this, page](const std::string& component) { OnChange(*page, component); };
+  events.scrolled = [this, page](const std::string& component) {
+    if (NoteScrolled(*page, component)) EvaluateRules(*page);
+  };
   // The window is made when the page is first prepared: a silent setup never needs one (and
   // may run where no window can be made), but a page no window system could build is refused
   // now.
@@ -132,6 +136,7 @@ void DialogPool::Prepare(const std::string& key) {
   WindowOf(form);
   FlagScope updating(updating_, true);
   RefreshPageTexts(form, context_.variables, RefresherFor(form));
+  StartReadingTracking(form);
   const std::string& formName = form.model.root.Name();
   EvaluateRules(form);
   std::string caption = RefreshedText(form, formName, WindowOf(form).Read(formName).text.value_or(""), true);
@@ -153,7 +158,9 @@ bool DialogPool::Refresh(const ProgressValues& reported, bool writeCancel) {
   if (DialogForm* form = currentKey_.empty() ? nullptr : Find(currentKey_)) {
     {
       FlagScope updating(updating_, true);
-      RefreshPageProgress(*form, context_.variables, values, RefresherFor(*form));
+      const platform::OsVersion version = context_.platform.system.Version();
+      marquee_.nativeStyle = version.major > 5 || (version.major == 5 && version.minor >= 1);
+      RefreshPageProgress(*form, context_.variables, values, RefresherFor(*form), marquee_);
     }
     EvaluateRules(*form);
   }
@@ -261,6 +268,7 @@ void DialogPool::Unbind(const std::string& key) {
   // The page's handlers stay attached to the window; what they bind arrives with the
   // control binding. The page is remembered so that the next display hides it.
   lastUnbound_ = &FormOf(key);
+  StopReadingTracking(*lastUnbound_);
   EvaluateRules(*lastUnbound_);
 }
 

@@ -10,6 +10,7 @@
 #include "setup/engine/engine_context.h"
 #include "setup/engine/engine_services.h"
 #include "setup/ui/dialog_form.h"
+#include "setup/ui/page_progress.h"
 #include "setup/ui/page_texts.h"
 
 namespace zev::ui {
@@ -92,6 +93,7 @@ class DialogPool final : public DialogService, public ProgressService, public Ba
   bool updating_ = false;
   bool cancelled_ = false;
   bool backgroundBusy_ = false;
+  MarqueeState marquee_;
 };
 
 }  // namespace zev::ui

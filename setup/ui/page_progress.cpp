@@ -44,8 +44,20 @@ void ShowOwnVariable(platform::DialogWindow& window, const Component& c, const V
   window.Apply(c.Name(), change);
 }
 
+// An indeterminate Tag-1 bar: the marquee style, or a step every tenth refresh without one.
+void ShowMarquee(platform::DialogWindow& window, const std::string& name, MarqueeState& marquee) {
+  ControlState now = window.Read(name);
+  if (marquee.nativeStyle) {
+    if (!now.marquee.value_or(false)) window.Apply(name, {.marquee = true});
+    return;
+  }
+  if (marquee.refreshes % 10 != 0) return;
+  int next = now.position.value_or(0) + 1;
+  window.Apply(name, {.position = next > now.maximum.value_or(100) ? now.minimum.value_or(0) : next});
+}
+
 void RefreshControl(DialogForm& form, const Component& c, const Variables& variables,
-                    const ProgressValues& values, const TextRefresher& refresh) {
+                    const ProgressValues& values, const TextRefresher& refresh, MarqueeState& marquee) {
   platform::DialogWindow& window = *form.window;
   const std::string& cls = c.ClassName();
   const std::int64_t tag = c.IntegerOr("Tag", 0);
@@ -57,7 +69,10 @@ void RefreshControl(DialogForm& form, const Component& c, const Variables& varia
     const std::string present = window.Read(c.Name()).text.value_or("");
     const std::string text = refresh(c.Name(), present, true);
     if (text != present) window.Apply(c.Name(), {.text = text});
+  } else if (bar && tag == 1 && variables.GetVariable("PROGRESSMODE") == "MARQUEE") {
+    ShowMarquee(window, c.Name(), marquee);
   } else if ((bar || gauge) && tag == 1) {
+    if (bar && window.Read(c.Name()).marquee.value_or(false)) window.Apply(c.Name(), {.marquee = false});
     // The platform's bar counts in 32 bits: larger maxima (byte counts) go in units of 1024.
     const bool scaled = bar && values.maximum > std::numeric_limits<std::int32_t>::max();
     const std::int64_t unit = scaled ? 1024 : 1;
@@ -65,14 +80,16 @@ void RefreshControl(DialogForm& form, const Component& c, const Variables& varia
   } else if ((bar || gauge) && tag == 100) {
     ShowOwnVariable(window, c, variables);
   }
-  for (const Component& child : c.Children()) RefreshControl(form, child, variables, values, refresh);
+  for (const Component& child : c.Children()) RefreshControl(form, child, variables, values, refresh, marquee);
 }
 
 }  // namespace
 
 void RefreshPageProgress(DialogForm& form, const Variables& variables, const ProgressValues& values,
-                         const TextRefresher& refresh) {
-  for (const Component& c : form.model.root.Children()) RefreshControl(form, c, variables, values, refresh);
+                         const TextRefresher& refresh, MarqueeState& marquee) {
+  ++marquee.refreshes;
+  for (const Component& c : form.model.root.Children())
+    RefreshControl(form, c, variables, values, refresh, marquee);
 }
 
 }  // namespace zev::ui

@@ -60,7 +60,7 @@ std::function<void(SimDialogWindow&)> Click(const std::string& control) {
 // The machine, the engine and the pool of one run.
 class WizardRun {
  public:
-  WizardRun() {
+  explicit WizardRun(sim::OsProfile profile = sim::OsProfile::WindowsXp()) : h(std::move(profile)) {
     h.context.Use(static_cast<DialogService&>(pool));
     h.context.Use(static_cast<ProgressService&>(pool));
     h.context.Use(static_cast<BackgroundService&>(pool));
@@ -552,6 +552,77 @@ TEST_F(WizardTest, APageNoWindowCouldShowIsRefusedWhenItLoads) {
     EXPECT_EQ(std::string(error.what()), "Outer (TLabel) cannot hold Inner (TLabel)");
   }
   EXPECT_TRUE(h.machine.windows.windows.empty()) << "the script did not start";
+}
+
+TEST_F(WizardTest, NextWaitsUntilTheLicenceIsScrolledToItsEnd) {
+  auto licencePage = [](int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "      'Line " + std::to_string(i) + "'\n";
+    return PageFile("terms", 400, 300,
+                    "  object Licence: TMemo\n"
+                    "    Left = 10\n    Top = 40\n    Width = 300\n    Height = 130\n"
+                    "    ScrollBars = ssVertical\n    Tag = 0\n"
+                    "    Lines.Strings = (\n" + text + "      'The end')\n"
+                    "  end\n");
+  };
+  const std::string rules =
+      "IF (Licence.MaxLength = 2147483647)  THEN  Next.Enabled := True;\r\n"
+      "IF (Licence.MaxLength <> 2147483647)  THEN  Next.Enabled := False;\r\n";
+  struct Case {
+    const char* what;
+    int lines;
+    std::vector<int> scrolls;        // first lines the user scrolls to, one step each
+    std::vector<bool> nextEnabled;   // Next as the user sees it before each step
+  } cases[] = {
+      {"a long text read to its end", 60, {20, 55}, {false, false, true}},
+      {"a text that fits counts as read at once", 5, {}, {true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WizardRun fresh;
+    fresh.WritePage("terms", licencePage(c.lines), rules);
+    std::vector<bool> seen;
+    auto& steps = fresh.h.machine.windows.user.steps;
+    for (int line : c.scrolls)
+      steps.push_back([&seen, line](SimDialogWindow& w) {
+        seen.push_back(*w.Read("Next").enabled);
+        w.UserScroll("Licence", line);
+      });
+    steps.push_back([&seen](SimDialogWindow& w) {
+      seen.push_back(*w.Read("Next").enabled);
+      w.UserClick("Next");
+    });
+    fresh.RunScript({Page("terms")});
+    EXPECT_EQ(seen, c.nextEnabled);
+    EXPECT_EQ(fresh.h.Value("WIZARD"), "NEXT");
+  }
+}
+
+TEST_F(WizardTest, AnIndeterminateBarMovesOnItsOwnOrStepsWhereTheSystemHasNoMarquee) {
+  struct Case {
+    const char* system;
+    sim::OsProfile profile;
+    std::vector<std::string> marquee;  // the bar after each refresh: "on"/"off" and its position
+  } cases[] = {
+      {"XP", sim::OsProfile::WindowsXp(), {"on 0", "off 30"}},
+      // One step on every tenth refresh.
+      {"98", sim::OsProfile::Windows98(), {"off 1", "off 30"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system);
+    WizardRun fresh(c.profile);
+    fresh.WritePage("progress", ProgressPage());
+    std::vector<std::string> seen;
+    fresh.h.AddProbe("Comment", [&](Command&) {
+      const auto& bar = fresh.h.machine.windows.Find("progress")->State("Bar");
+      seen.push_back(std::string(*bar.marquee ? "on " : "off ") + std::to_string(*bar.position));
+    });
+    std::vector<ScriptCommand> script = {Page("progress", "FALSE"), SetVar("PROGRESSMODE", "MARQUEE")};
+    for (int i = 0; i < 10; ++i) script.push_back(SetVar("PROGRESS", std::to_string(i)));
+    script.insert(script.end(), {{"Comment", {}}, SetVar("PROGRESSMODE", ""), SetVar("PROGRESS", "30"), {"Comment", {}}});
+    fresh.RunScript(script);
+    EXPECT_EQ(seen, c.marquee);
+  }
 }
 
 TEST_F(WizardTest, APageWithoutItsRulesFileIsNotLoaded) {
