@@ -14,9 +14,8 @@
 #include "setup/ui/page_progress.h"
 #include "setup/workers/wait_for_worker.h"
 #include "setup/ui/page_properties.h"
-#include "setup/ui/page_texts.h"
+#include "setup/ui/control_binding.h"
 #include "setup/ui/reading_tracking.h"
-#include "setup/ui/page_choices.h"
 #include "setup/ui/target_folder.h"
 
 namespace zev::ui {
@@ -135,7 +134,9 @@ void DialogPool::Prepare(const std::string& key) {
   DialogForm& form = FormOf(key);
   WindowOf(form);
   FlagScope updating(updating_, true);
-  RefreshPageTexts(form, context_.variables, RefresherFor(form));
+  const TextRefresher refresh = RefresherFor(form);
+  Binding binding{form, context_.variables, refresh};
+  PrepareControls(binding);
   StartReadingTracking(form);
   const std::string& formName = form.model.root.Name();
   EvaluateRules(form);
@@ -349,7 +350,10 @@ void DialogPool::OnClick(DialogForm& form, const std::string& component) {
   if (updating_) return;
   const Component* control = form.model.root.FindComponent(component);
   if (!control) return;
-  if (WriteChoices(form, *control, context_.variables)) {
+  // Check boxes and radio buttons write their variables; their click has no role.
+  const TextRefresher refresh = RefresherFor(form);
+  Binding binding{form, context_.variables, refresh};
+  if (WriteBack(binding, *control)) {
     EvaluateRules(form);
     return;
   }
@@ -372,11 +376,12 @@ void DialogPool::OnChange(DialogForm& form, const std::string& component) {
   if (updating_) return;
   const Component* control = form.model.root.FindComponent(component);
   if (!control) return;
-  const std::string bound = BoundVariable(*control);
-  const std::string& cls = control->ClassName();
-  if (!bound.empty() && (EqualsIgnoreCase(cls, "TEdit") || EqualsIgnoreCase(cls, "TMaskEdit"))) {
-    const std::string text = form.window->Read(component).text.value_or("");
-    context_.variables.SetVariable(bound, text, EqualsIgnoreCase(cls, "TEdit") ? "Edit1Change" : "MaskEdit1Change");
+  const TextRefresher refresh = RefresherFor(form);
+  Binding binding{form, context_.variables, refresh};
+  WriteBack(binding, *control);
+  {
+    FlagScope updating(updating_, true);
+    SyncFollowers(binding);
   }
   EvaluateRules(form);
 }

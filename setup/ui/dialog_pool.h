@@ -11,7 +11,7 @@
 #include "setup/engine/engine_services.h"
 #include "setup/ui/dialog_form.h"
 #include "setup/ui/page_progress.h"
-#include "setup/ui/page_texts.h"
+#include "setup/ui/control_binding.h"
 
 namespace zev::ui {
 

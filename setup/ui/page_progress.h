@@ -4,7 +4,7 @@
 #include "setup/engine/progress_report.h"
 #include "setup/engine/variables.h"
 #include "setup/ui/dialog_form.h"
-#include "setup/ui/page_texts.h"
+#include "setup/ui/control_binding.h"
 
 namespace zev::ui {
 

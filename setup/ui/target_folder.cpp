@@ -1,7 +1,7 @@
 #include "setup/ui/target_folder.h"
 
 #include "setup/platform/text_util.h"
-#include "setup/ui/page_texts.h"
+#include "setup/ui/control_binding.h"
 
 namespace zev::ui {
 namespace {

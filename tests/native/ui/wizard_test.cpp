@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "commands/command_harness.h"
@@ -623,6 +624,83 @@ TEST_F(WizardTest, AnIndeterminateBarMovesOnItsOwnOrStepsWhereTheSystemHasNoMarq
     fresh.RunScript(script);
     EXPECT_EQ(seen, c.marquee);
   }
+}
+
+TEST_F(WizardTest, ListsCombosAndTrackBarsShowTheirVariablesAndWriteTheUsersChoiceBack) {
+  WritePage("choices", PageFile("choices", 400, 300,
+                                "  object Kinds: TListBox\n"
+                                "    Left = 10\n    Top = 40\n    Width = 100\n    Height = 60\n"
+                                "    Hint = 'KIND'\n"
+                                "    Items.Strings = (\n      'Audio'\n      '$EMPTY$'\n      '$TITLE$ MIDI')\n"
+                                "  end\n"
+                                "  object Parts: TCheckListBox\n"
+                                "    Left = 120\n    Top = 40\n    Width = 100\n    Height = 60\n"
+                                "    Hint = '$PARTS$'\n"
+                                "    Items.Strings = (\n      'Driver'\n      'Panel'\n      'Docs')\n"
+                                "  end\n"
+                                "  object Rate: TComboBox\n"
+                                "    Left = 230\n    Top = 40\n    Width = 100\n    Height = 21\n"
+                                "    Hint = 'RATE'\n    Style = csDropDownList\n"
+                                "    Items.Strings = (\n      '44100'\n      '48000')\n"
+                                "  end\n"
+                                "  object Label2: TComboBox\n"
+                                "    Left = 230\n    Top = 70\n    Width = 100\n    Height = 21\n"
+                                "    Hint = 'NAME'\n"
+                                "  end\n"
+                                "  object Size: TTrackBar\n"
+                                "    Left = 10\n    Top = 110\n    Width = 200\n    Height = 30\n"
+                                "    Hint = 'BUFFER'\n    Max = 8\n"
+                                "  end\n"
+                                "  object Notes: TMemo\n"
+                                "    Left = 10\n    Top = 150\n    Width = 200\n    Height = 40\n"
+                                "    Hint = 'NOTES'\n"
+                                "  end\n"
+                                "  object Echo: TEdit\n"
+                                "    Left = 220\n    Top = 150\n    Width = 100\n    Height = 21\n"
+                                "    Hint = 'NAME'\n    Tag = 100\n"
+                                "  end\n"));
+  std::map<std::string, std::string> shown;
+  h.machine.windows.user.steps = {[&](SimDialogWindow& w) {
+    auto items = [&](const char* name) {
+      std::string text;
+      for (const std::string& item : *w.Read(name).items) text += item + "|";
+      return text;
+    };
+    shown["kinds"] = items("Kinds") + std::to_string(*w.Read("Kinds").selectedIndex);
+    std::string checks;
+    for (bool check : *w.Read("Parts").itemChecks) checks += check ? "x" : "-";
+    shown["parts"] = checks;
+    shown["rate"] = *w.Read("Rate").text;
+    shown["name"] = *w.Read("Label2").text;
+    shown["size"] = std::to_string(*w.Read("Size").position);
+    shown["notes"] = *w.Read("Notes").text;
+    w.UserSelect("Kinds", 0);
+    w.UserCheckItem("Parts", 2, true);
+    w.UserSelect("Rate", 1);
+    w.UserType("Label2", "Studio");
+    w.UserSetPosition("Size", 6);
+    w.UserType("Notes", "one\r\ntwo");
+    shown["echo"] = *w.Read("Echo").text;
+    w.UserClick("Next");
+  }};
+  RunScript({SetVar("TITLE", "TX880"), SetVar("KIND", "tx880 midi"), SetVar("PARTS", "Driver$NEWLINE$panel"),
+             SetVar("RATE", "44100"), SetVar("NAME", "Desk"), SetVar("BUFFER", "3"),
+             SetVar("NOTES", "a$NEWLINE$b"), Page("choices")});
+  EXPECT_EQ(shown, (std::map<std::string, std::string>{
+                       {"kinds", "Audio|TX880 MIDI|1"},  // the item that expanded to nothing is gone
+                       {"parts", "xx-"},
+                       {"rate", "44100"},
+                       {"name", "Desk"},
+                       {"size", "3"},
+                       {"notes", "a\r\nb"},
+                       {"echo", "Studio"},  // a Tag-100 edit follows its variable
+                   }));
+  EXPECT_EQ(h.Value("KIND"), "Audio$NEWLINE$");
+  EXPECT_EQ(h.Value("PARTS"), "Driver$NEWLINE$Panel$NEWLINE$Docs$NEWLINE$");
+  EXPECT_EQ(h.Value("RATE"), "48000");
+  EXPECT_EQ(h.Value("NAME"), "Studio");
+  EXPECT_EQ(h.Value("BUFFER"), "6");
+  EXPECT_EQ(h.Value("NOTES"), "one$NEWLINE$two");
 }
 
 TEST_F(WizardTest, APageWithoutItsRulesFileIsNotLoaded) {

@@ -1,0 +1,299 @@
+#include "setup/ui/control_binding.h"
+
+#include <charconv>
+
+#include "setup/core/text_lines.h"
+#include "setup/platform/text_util.h"
+
+namespace zev::ui {
+namespace {
+
+using Step = void (*)(Binding&, const Component&);
+
+struct ClassBinding {
+  std::string_view className;
+  Step prepare;  // nothing: Prepare leaves the control alone
+  Step write;    // nothing: the control writes no variable
+};
+
+platform::DialogWindow& Window(Binding& b) { return *b.form.window; }
+
+// The bound variable's value (references expanded); nothing when unbound or undefined.
+std::optional<std::string> BoundValue(Binding& b, const Component& c) {
+  const std::string bound = BoundVariable(c);
+  if (bound.empty()) return std::nullopt;
+  std::string value = b.variables.VariableValueOrMarker(bound);
+  if (value == kAbsentVariableMarker) return std::nullopt;
+  return value;
+}
+
+void Write(Binding& b, const Component& c, const std::string& value, std::string_view phase) {
+  const std::string bound = BoundVariable(c);
+  if (!bound.empty()) b.variables.SetVariable(bound, value, phase);
+}
+
+std::string WithLineBreaks(std::string text) {
+  for (std::size_t at = text.find(kNewlineMarker); at != std::string::npos; at = text.find(kNewlineMarker, at + 2))
+    text.replace(at, kNewlineMarker.size(), "\r\n");
+  return text;
+}
+
+std::string WithNewlineMarkers(const std::string& text) {
+  std::string marked;
+  for (const std::string& line : SplitLines(text)) marked += line + std::string(kNewlineMarker);
+  // A text without a last line break keeps its last line unmarked.
+  if (!text.empty() && !text.ends_with("\r\n") && !text.ends_with("\n"))
+    marked.erase(marked.size() - kNewlineMarker.size());
+  return marked;
+}
+
+std::string Text(Binding& b, const Component& c) { return Window(b).Read(c.Name()).text.value_or(""); }
+
+// Captions: the design text, translated, expanded.
+void PrepareCaption(Binding& b, const Component& c) {
+  Window(b).Apply(c.Name(), {.text = b.refresh(c.Name(), Text(b, c), true)});
+}
+
+void PrepareStaticText(Binding& b, const Component& c) {
+  PrepareCaption(b, c);
+  if (c.IntegerOr("Tag", 0) == 1) Window(b).Apply(c.Name(), {.text = b.variables.GetVariable("PROGRESSTEXT")});
+}
+
+void PrepareChoice(Binding& b, const Component& c) {
+  PrepareCaption(b, c);
+  if (std::optional<std::string> value = BoundValue(b, c)) Window(b).Apply(c.Name(), {.checked = IsTrue(*value)});
+}
+
+// An edit shows its variable, or its design text; an empty edit with a folder or name role
+// takes the matching variable.
+void PrepareEdit(Binding& b, const Component& c) {
+  const bool masked = EqualsIgnoreCase(c.ClassName(), "TMaskEdit");
+  auto collapse = [masked](std::string text) { return masked ? text : CollapseBackslashes(text); };
+  std::string text = b.refresh(c.Name(), Text(b, c), false);
+  if (std::optional<std::string> value = BoundValue(b, c)) text = collapse(*value);
+  if (text.empty()) {
+    constexpr std::string_view kRoleDefaults[] = {"", "$STARTMENU$", "$TARGETDIR$", "$USERNAME$", "$USERCOMPANY$"};
+    const std::int64_t tag = c.IntegerOr("Tag", 0);
+    if (tag >= 1 && tag <= 4) text = collapse(b.variables.Expand(kRoleDefaults[tag]));
+  }
+  Window(b).Apply(c.Name(), {.text = text});
+}
+
+// A memo shows its variable (bound) or its own text expanded, "$NEWLINE$" breaking lines.
+void PrepareMemo(Binding& b, const Component& c) {
+  std::string text = b.refresh(c.Name(), Text(b, c), false);
+  if (BoundVariable(c).empty())
+    text = WithLineBreaks(b.variables.Expand(text));
+  else if (std::optional<std::string> value = BoundValue(b, c))
+    text = WithLineBreaks(CollapseBackslashes(*value));
+  Window(b).Apply(c.Name(), {.text = text});
+}
+
+void PrepareProgressBar(Binding& b, const Component& c) {
+  if (c.IntegerOr("Tag", 0) != 1) return;
+  const std::string value = b.variables.GetVariable("PROGRESS");
+  if (!value.empty()) Window(b).Apply(c.Name(), {.position = ProgressPosition(value)});
+}
+
+void PrepareGauge(Binding& b, const Component& c) {
+  if (c.IntegerOr("Tag", 0) == 1 && b.variables.Store().Exists("PROGRESS"))
+    Window(b).Apply(c.Name(), {.position = ProgressPosition(b.variables.GetVariable("PROGRESS"))});
+}
+
+std::optional<int> Integer(const std::string& text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+void PrepareTrackBar(Binding& b, const Component& c) {
+  std::optional<std::string> value = BoundValue(b, c);
+  std::optional<int> position = value ? Integer(*value) : std::nullopt;
+  if (!position) return;
+  ControlState now = Window(b).Read(c.Name());
+  Window(b).Apply(c.Name(), {.position = std::clamp(*position, now.minimum.value_or(0), now.maximum.value_or(0))});
+}
+
+// The item list goes back to its design, refreshed as one text; items that came out empty go.
+std::vector<std::string> RefreshItems(Binding& b, const Component& c) {
+  std::string present;
+  for (const std::string& item : Window(b).Read(c.Name()).items.value_or(std::vector<std::string>{}))
+    present += item + "\r\n";
+  std::vector<std::string> items;
+  for (std::string& item : SplitLines(b.refresh(c.Name(), present, true)))
+    if (!item.empty()) items.push_back(std::move(item));
+  return items;
+}
+
+int IndexOfIgnoringCase(const std::vector<std::string>& items, const std::string& wanted) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (EqualsIgnoreCase(items[i], wanted)) return static_cast<int>(i);
+  return -1;
+}
+
+void PrepareListBox(Binding& b, const Component& c) {
+  std::vector<std::string> items = RefreshItems(b, c);
+  ControlState change{.items = items};
+  if (std::optional<std::string> value = BoundValue(b, c)) {
+    int index = IndexOfIgnoringCase(items, *value);
+    if (index >= 0) change.selectedIndex = index;
+  }
+  Window(b).Apply(c.Name(), change);
+}
+
+void PrepareCheckList(Binding& b, const Component& c) {
+  std::vector<std::string> items = RefreshItems(b, c);
+  ControlState change{.items = items};
+  if (std::optional<std::string> value = BoundValue(b, c)) {
+    std::vector<bool> checks(items.size(), false);
+    for (const std::string& line : SplitLines(WithLineBreaks(*value))) {
+      for (std::size_t i = 0; i < items.size(); ++i)
+        if (EqualsIgnoreCase(items[i], line)) checks[i] = true;
+    }
+    change.itemChecks = checks;
+  }
+  Window(b).Apply(c.Name(), change);
+}
+
+void PrepareComboBox(Binding& b, const Component& c) {
+  std::vector<std::string> items = RefreshItems(b, c);
+  Window(b).Apply(c.Name(), {.items = items});
+  std::optional<std::string> value = BoundValue(b, c);
+  if (!value) return;
+  const bool dropDownList = EqualsIgnoreCase(c.IdentifierOr("Style", ""), "csDropDownList");
+  if (!dropDownList) {
+    Window(b).Apply(c.Name(), {.text = *value});
+  } else if (int index = IndexOfIgnoringCase(items, *value); index >= 0) {
+    Window(b).Apply(c.Name(), {.selectedIndex = index});
+  }
+}
+
+void WriteEdit(Binding& b, const Component& c) { Write(b, c, Text(b, c), "Edit1Change"); }
+void WriteMaskEdit(Binding& b, const Component& c) { Write(b, c, Text(b, c), "MaskEdit1Change"); }
+void WriteMemo(Binding& b, const Component& c) { Write(b, c, WithNewlineMarkers(Text(b, c)), "Memo1Change"); }
+void WriteRichEdit(Binding& b, const Component& c) {
+  Write(b, c, WithNewlineMarkers(Text(b, c)), "RichEdit1Change");
+}
+void WriteComboBox(Binding& b, const Component& c) { Write(b, c, Text(b, c), "ComboBox1Change"); }
+
+const char* Truth(bool value) { return value ? "TRUE" : "FALSE"; }
+
+void WriteCheckBox(Binding& b, const Component& c) {
+  Write(b, c, Truth(Window(b).Read(c.Name()).checked.value_or(false)), "CheckBox1Click");
+}
+
+void WriteRadios(Binding& b, const Component& c) {
+  if (EqualsIgnoreCase(c.ClassName(), "TRzRadioButton"))
+    Write(b, c, Truth(Window(b).Read(c.Name()).checked.value_or(false)), "RadioButton1Click");
+  for (const Component& child : c.Children()) WriteRadios(b, child);
+}
+
+// Every bound radio button of the page writes its own state.
+void WriteRadioButton(Binding& b, const Component&) {
+  for (const Component& c : b.form.model.root.Children()) WriteRadios(b, c);
+}
+
+void WriteListBox(Binding& b, const Component& c) {
+  ControlState now = Window(b).Read(c.Name());
+  std::string value;
+  const int index = now.selectedIndex.value_or(-1);
+  if (index >= 0) value = (*now.items)[static_cast<std::size_t>(index)] + std::string(kNewlineMarker);
+  Write(b, c, value, "ListBox1Click");
+}
+
+void WriteCheckList(Binding& b, const Component& c) {
+  ControlState now = Window(b).Read(c.Name());
+  std::string value;
+  for (std::size_t i = 0; i < now.items->size(); ++i)
+    if ((*now.itemChecks)[i]) value += (*now.items)[i] + std::string(kNewlineMarker);
+  Write(b, c, value, "CheckListBox1ClickCheck");
+}
+
+void WriteTrackBar(Binding& b, const Component& c) {
+  Write(b, c, std::to_string(Window(b).Read(c.Name()).position.value_or(0)), "TrackBar1Change");
+}
+
+// The selected node's own text, only when one is selected.
+void WriteTreeView(Binding& b, const Component& c) {
+  ControlState now = Window(b).Read(c.Name());
+  const int index = now.selectedIndex.value_or(-1);
+  if (index < 0) return;
+  const std::string& path = (*now.items)[static_cast<std::size_t>(index)];
+  Write(b, c, path.substr(path.find_last_of('\\') + 1), "TreeView1Change");
+}
+
+constexpr ClassBinding kBindings[] = {
+    {"TLabel", PrepareCaption, nullptr},
+    {"TButton", PrepareCaption, nullptr},
+    {"TRzBmpButton", PrepareCaption, nullptr},
+    {"TSpeedButton", PrepareCaption, nullptr},
+    {"TBitBtn", PrepareCaption, nullptr},
+    {"TPanel", PrepareCaption, nullptr},
+    {"TGroupBox", PrepareCaption, nullptr},
+    {"TTabSheet", PrepareCaption, nullptr},
+    {"TStaticText", PrepareStaticText, nullptr},
+    {"TRzCheckBox", PrepareChoice, WriteCheckBox},
+    {"TRzRadioButton", PrepareChoice, WriteRadioButton},
+    {"TEdit", PrepareEdit, WriteEdit},
+    {"TMaskEdit", PrepareEdit, WriteMaskEdit},
+    {"TMemo", PrepareMemo, WriteMemo},
+    {"TRichEdit", PrepareMemo, WriteRichEdit},
+    {"TProgressBar", PrepareProgressBar, nullptr},
+    {"TGauge", PrepareGauge, nullptr},
+    {"TTrackBar", PrepareTrackBar, WriteTrackBar},
+    {"TListBox", PrepareListBox, WriteListBox},
+    {"TCheckListBox", PrepareCheckList, WriteCheckList},
+    {"TComboBox", PrepareComboBox, WriteComboBox},
+    {"TTreeView", nullptr, WriteTreeView},
+};
+
+const ClassBinding* BindingOf(const std::string& className) {
+  for (const ClassBinding& row : kBindings)
+    if (EqualsIgnoreCase(row.className, className)) return &row;
+  return nullptr;
+}
+
+void PrepareTree(Binding& b, const Component& c) {
+  if (const ClassBinding* row = BindingOf(c.ClassName()); row && row->prepare) row->prepare(b, c);
+  for (const Component& child : c.Children()) PrepareTree(b, child);
+}
+
+void SyncTree(Binding& b, const Component& c) {
+  const bool edit = EqualsIgnoreCase(c.ClassName(), "TEdit") || EqualsIgnoreCase(c.ClassName(), "TMaskEdit");
+  if (edit && c.IntegerOr("Tag", 0) == 100) {
+    const std::string bound = BoundVariable(c);
+    if (!bound.empty()) Window(b).Apply(c.Name(), {.text = b.variables.ExpandPath(b.variables.GetVariable(bound))});
+  }
+  for (const Component& child : c.Children()) SyncTree(b, child);
+}
+
+}  // namespace
+
+std::string BoundVariable(const Component& control) {
+  return ToUpperAscii(VariableNameOf(control.TextOr("Hint", "")));
+}
+
+int ProgressPosition(const std::string& value) {
+  int number = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size()) return 100;
+  return number < 0 ? 0 : number > 100 ? 100 : number;
+}
+
+void PrepareControls(Binding& binding) {
+  for (const Component& c : binding.form.model.root.Children()) PrepareTree(binding, c);
+}
+
+bool WriteBack(Binding& binding, const Component& control) {
+  const ClassBinding* row = BindingOf(control.ClassName());
+  if (!row || !row->write) return false;
+  row->write(binding, control);
+  return true;
+}
+
+void SyncFollowers(Binding& binding) {
+  for (const Component& c : binding.form.model.root.Children()) SyncTree(binding, c);
+}
+
+}  // namespace zev::ui
