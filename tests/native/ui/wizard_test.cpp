@@ -663,12 +663,14 @@ TEST_F(WizardTest, ListsCombosAndTrackBarsShowTheirVariablesAndWriteTheUsersChoi
   h.machine.windows.user.steps = {[&](SimDialogWindow& w) {
     auto items = [&](const char* name) {
       std::string text;
-      for (const std::string& item : *w.Read(name).items) text += item + "|";
+      const ui::ControlState state = w.Read(name);
+      for (const std::string& item : *state.items) text += item + "|";
       return text;
     };
     shown["kinds"] = items("Kinds") + std::to_string(*w.Read("Kinds").selectedIndex);
     std::string checks;
-    for (bool check : *w.Read("Parts").itemChecks) checks += check ? "x" : "-";
+    const ui::ControlState parts = w.Read("Parts");
+    for (bool check : *parts.itemChecks) checks += check ? "x" : "-";
     shown["parts"] = checks;
     shown["rate"] = *w.Read("Rate").text;
     shown["name"] = *w.Read("Label2").text;
@@ -683,7 +685,7 @@ TEST_F(WizardTest, ListsCombosAndTrackBarsShowTheirVariablesAndWriteTheUsersChoi
     shown["echo"] = *w.Read("Echo").text;
     w.UserClick("Next");
   }};
-  RunScript({SetVar("TITLE", "TX880"), SetVar("KIND", "tx880 midi"), SetVar("PARTS", "Driver$NEWLINE$panel"),
+  RunScript({SetVar("EMPTY", ""), SetVar("TITLE", "TX880"), SetVar("KIND", "tx880 midi"), SetVar("PARTS", "Driver$NEWLINE$panel"),
              SetVar("RATE", "44100"), SetVar("NAME", "Desk"), SetVar("BUFFER", "3"),
              SetVar("NOTES", "a$NEWLINE$b"), Page("choices")});
   EXPECT_EQ(shown, (std::map<std::string, std::string>{
