@@ -31,6 +31,9 @@ struct DialogForm {
   std::string customResult;  // the name of the Tag-5 control that ended the page
   std::string rules;         // comma text of the rules file
   std::vector<PageRule> parsedRules;
+  // The component the user last picked in a feature list or tree (a tree path with "\\"
+  // between the levels); the information texts describe it.
+  std::string focusedComponent;
   // The read-only memo and rich edit whose reading is followed, empty when none is.
   std::string trackedMemo;
   std::string trackedRichEdit;

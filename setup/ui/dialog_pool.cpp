@@ -9,6 +9,7 @@
 #include "setup/platform/file_text.h"
 #include "setup/platform/text_util.h"
 #include "setup/ui/dialog_model_loader.h"
+#include "setup/ui/feature_controls.h"
 #include "setup/ui/form_file.h"
 #include "setup/ui/form_plan.h"
 #include "setup/ui/page_progress.h"
@@ -29,6 +30,18 @@ std::string FileNameOf(const std::string& path) {
 std::int64_t TagOf(const Component& c) { return c.IntegerOr("Tag", 0); }
 
 constexpr platform::UiLoop::Milliseconds kProgressInterval{1000};
+
+// Trees and check lists in creation order: their first selections are followed up after
+// Prepare.
+std::vector<const Component*> FollowUpControls(const Component& root) {
+  std::vector<const Component*> found;
+  for (const Component& c : root.Children()) {
+    if (EqualsIgnoreCase(c.ClassName(), "TTreeView") || EqualsIgnoreCase(c.ClassName(), "TCheckListBox"))
+      found.push_back(&c);
+    for (const Component* inner : FollowUpControls(c)) found.push_back(inner);
+  }
+  return found;
+}
 
 // Sets a flag for as long as it lives and puts the old value back.
 class FlagScope {
@@ -133,15 +146,32 @@ std::string DialogPool::RefreshedText(const DialogForm& form, const std::string&
 void DialogPool::Prepare(const std::string& key) {
   DialogForm& form = FormOf(key);
   WindowOf(form);
-  FlagScope updating(updating_, true);
   const TextRefresher refresh = RefresherFor(form);
   Binding binding{form, context_.variables, refresh};
-  PrepareControls(binding);
-  StartReadingTracking(form);
-  const std::string& formName = form.model.root.Name();
-  EvaluateRules(form);
-  std::string caption = RefreshedText(form, formName, WindowOf(form).Read(formName).text.value_or(""), true);
-  WindowOf(form).Apply(formName, {.text = PageCaption(caption, context_.variables.GetVariable("VORNLOGO"))});
+  FeatureContext features = FeaturesOf(form);
+  {
+    FlagScope updating(updating_, true);
+    PrepareControls(binding);
+    FillFeatureControls(features);
+    StartReadingTracking(form);
+    const std::string& formName = form.model.root.Name();
+    std::string caption = RefreshedText(form, formName, WindowOf(form).Read(formName).text.value_or(""), true);
+    WindowOf(form).Apply(formName, {.text = PageCaption(caption, context_.variables.GetVariable("VORNLOGO"))});
+    RefreshInformationTexts(features);
+    EvaluateRules(form);
+  }
+  // The first selections of trees and check lists go into the variables and the table, as if
+  // the user had made them.
+  for (const Component* c : FollowUpControls(form.model.root)) {
+    FocusFeature(features, *c);
+    if (c->IntegerOr("Tag", 0) == 1) ApplyFeatureChecks(features, *c);
+    if (!BoundVariable(*c).empty()) WriteBack(binding, *c);
+  }
+  RefreshInformationTexts(features);
+}
+
+FeatureContext DialogPool::FeaturesOf(DialogForm& form) {
+  return {form, context_.session.components, context_.messages, context_.variables};
 }
 
 TextRefresher DialogPool::RefresherFor(DialogForm& form) {
@@ -378,10 +408,14 @@ void DialogPool::OnChange(DialogForm& form, const std::string& component) {
   if (!control) return;
   const TextRefresher refresh = RefresherFor(form);
   Binding binding{form, context_.variables, refresh};
+  FeatureContext features = FeaturesOf(form);
+  FocusFeature(features, *control);
+  ApplyFeatureChecks(features, *control);
   WriteBack(binding, *control);
   {
     FlagScope updating(updating_, true);
     SyncFollowers(binding);
+    RefreshInformationTexts(features);
   }
   EvaluateRules(form);
 }

@@ -10,6 +10,7 @@
 #include "setup/engine/engine_context.h"
 #include "setup/engine/engine_services.h"
 #include "setup/ui/dialog_form.h"
+#include "setup/ui/feature_controls.h"
 #include "setup/ui/page_progress.h"
 #include "setup/ui/control_binding.h"
 
@@ -75,6 +76,7 @@ class DialogPool final : public DialogService, public ProgressService, public Ba
   void HideWindowOf(DialogForm* form);
   void EvaluateRules(DialogForm& form);
   TextRefresher RefresherFor(DialogForm& form);
+  FeatureContext FeaturesOf(DialogForm& form);
 
   EngineContext& context_;
   std::string supportDir_;

@@ -705,6 +705,69 @@ TEST_F(WizardTest, ListsCombosAndTrackBarsShowTheirVariablesAndWriteTheUsersChoi
   EXPECT_EQ(h.Value("NOTES"), "one$NEWLINE$two");
 }
 
+TEST_F(WizardTest, TheFeatureListTreeAndInformationTextsShowTheComponentTable) {
+  auto text = [](const char* name, int tag, int top) {
+    return std::string("  object ") + name + ": TStaticText\n    Left = 220\n    Top = " + std::to_string(top) +
+           "\n    Width = 170\n    Height = 17\n    Tag = " + std::to_string(tag) + "\n  end\n";
+  };
+  WritePage("select", PageFile("select", 400, 300,
+                                 "  object Features: TCheckListBox\n"
+                                 "    Left = 10\n    Top = 40\n    Width = 100\n    Height = 80\n    Tag = 1\n"
+                                 "  end\n"
+                                 "  object Tree: TTreeView\n"
+                                 "    Left = 110\n    Top = 40\n    Width = 100\n    Height = 80\n    Tag = 1\n"
+                                 "  end\n" +
+                                     text("About", 2, 40) + text("Own", 3, 60) + text("Needed", 4, 80) +
+                                     text("Free", 5, 100)));
+  h.AddProbe("Comment", [&](Command&) {
+    ComponentTable& table = h.context.session.components;
+    table.Define("Driver", true, "The ASIO driver");
+    table.Define("Driver\\Panel", true, "Its settings$NEWLINE$panel");
+    table.Define("Docs", false, "Manuals");
+    table.Define("Secret", true, "");
+    table.SetVisible("Secret", false);
+    table.SetSize("Driver", 2'000'000);
+    table.SetSize("Driver\\Panel", 300'000);
+    table.SetSize("Docs", 3'000);
+  });
+  std::vector<std::string> seen;
+  auto look = [&seen](SimDialogWindow& w) {
+    std::string line;
+    const ui::ControlState list = w.Read("Features"), tree = w.Read("Tree");
+    for (std::size_t i = 0; i < list.items->size(); ++i) line += (*list.itemChecks)[i] ? "[x]" : "[ ]", line += (*list.items)[i] + " ";
+    line += "| ";
+    for (const std::string& node : *tree.items) line += node + " ";
+    for (const char* info : {"About", "Own", "Needed", "Free"}) line += "| " + *w.Read(info).text + " ";
+    seen.push_back(line);
+  };
+  h.machine.windows.user.steps = {[&](SimDialogWindow& w) {
+    look(w);
+    w.UserCheckItem("Features", 1, true);
+    w.UserSelect("Tree", 1);
+    look(w);
+    w.UserClick("Next");
+  }};
+  RunScript({{"Comment", {}}, Page("select")});
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      // The free space is not known to this build: its text stays empty.
+                      "[x]Driver [ ]Docs | Driver Driver\\Panel Docs | The ASIO driver | 1,953 KB | 2,246 KB |  ",
+                      "[x]Driver [x]Docs | Driver Driver\\Panel Docs | Its settings\r\npanel | 300,000 bytes | 2,249 KB |  ",
+                  }));
+  EXPECT_TRUE(h.context.session.components.IsSelected("Docs"));
+}
+
+TEST(SizeTextTest, UnitsByMagnitudeWithGroupedDigits) {
+  EngineMessages messages;
+  struct Case {
+    std::int64_t bytes;
+    const char* text;
+  } cases[] = {
+      {0, "0 bytes"},          {1'048'575, "1,048,575 bytes"},     {1'048'576, "1,024 KB"},
+      {1'073'741'823, "1,048,575 KB"}, {1'073'741'824, "1,024 MB"}, {-5'000, "-5,000 bytes"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SizeText(c.bytes, messages), c.text) << c.bytes;
+}
+
 TEST_F(WizardTest, APageWithoutItsRulesFileIsNotLoaded) {
   h.machine.files.RemoveFile(h.state.supportDir + "license.dfm.zevf");
   EXPECT_THROW(RunScript({Page("welcome"), Page("license")}), Error);
