@@ -27,6 +27,8 @@ struct DialogForm {
   platform::Timer progressTimer;
   // While the form is displayed a close request is refused.
   bool closable = true;
+  // Between Prepare and Unbind the controls' handlers act; before and after they do nothing.
+  bool bound = false;
   int resultCode = kResultRunning;
   std::string customResult;  // the name of the Tag-5 control that ended the page
   std::string rules;         // comma text of the rules file

@@ -119,7 +119,7 @@ void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
   events.click = [this, page](const std::string& component) { OnClick(*page, component); };
   events.change = [this, page](const std::string& component) { OnChange(*page, component); };
   events.scrolled = [this, page](const std::string& component) {
-    if (NoteScrolled(*page, component)) EvaluateRules(*page);
+    if (page->bound && NoteScrolled(*page, component)) EvaluateRules(*page);
   };
   // The window is made when the page is first prepared: a silent setup never needs one (and
   // may run where no window can be made), but a page no window system could build is refused
@@ -149,6 +149,7 @@ void DialogPool::Prepare(const std::string& key) {
   const TextRefresher refresh = RefresherFor(form);
   Binding binding{form, context_.variables, refresh};
   FeatureContext features = FeaturesOf(form);
+  form.bound = true;
   {
     FlagScope updating(updating_, true);
     PrepareControls(binding);
@@ -299,6 +300,7 @@ void DialogPool::Unbind(const std::string& key) {
   // The page's handlers stay attached to the window; what they bind arrives with the
   // control binding. The page is remembered so that the next display hides it.
   lastUnbound_ = &FormOf(key);
+  lastUnbound_->bound = false;
   StopReadingTracking(*lastUnbound_);
   EvaluateRules(*lastUnbound_);
 }
@@ -376,6 +378,7 @@ bool DialogPool::OnCloseQuery(DialogForm& form) {
 }
 
 void DialogPool::OnClick(DialogForm& form, const std::string& component) {
+  if (!form.bound) return;
   form.resultCode = kResultRunning;
   if (updating_) return;
   const Component* control = form.model.root.FindComponent(component);
@@ -403,7 +406,7 @@ void DialogPool::OnClick(DialogForm& form, const std::string& component) {
 }
 
 void DialogPool::OnChange(DialogForm& form, const std::string& component) {
-  if (updating_) return;
+  if (!form.bound || updating_) return;
   const Component* control = form.model.root.FindComponent(component);
   if (!control) return;
   const TextRefresher refresh = RefresherFor(form);
