@@ -56,7 +56,8 @@ class InstallerSide {
 
 // A window system for one case and the user in front of it, acting on a shown window: keys go
 // to the control with the focus (the first in tab order after Show, an edit in the cases'
-// form), clicks to the component's middle. Each action is over when the window has handled it.
+// form), clicks to the component's middle, a memo goes to its end with its vertical bar. Each
+// action is over when the window has handled it.
 class WindowSystemSide {
  public:
   virtual ~WindowSystemSide() = default;
@@ -65,6 +66,7 @@ class WindowSystemSide {
   virtual void PressEscape(platform::DialogWindow& window) = 0;
   virtual void PressAltF4(platform::DialogWindow& window) = 0;
   virtual void Click(platform::DialogWindow& window, const std::string& component) = 0;
+  virtual void ScrollToEnd(platform::DialogWindow& window, const std::string& memo) = 0;
 };
 
 template <typename Side>

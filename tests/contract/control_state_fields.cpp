@@ -30,6 +30,7 @@ ControlState FieldsLike(const ControlState& read, const ControlState& like) {
   Pick(picked.enabled, read.enabled, like.enabled);
   Pick(picked.visible, read.visible, like.visible);
   Pick(picked.bounds, read.bounds, like.bounds);
+  Pick(picked.marquee, read.marquee, like.marquee);
   return picked;
 }
 
@@ -46,6 +47,7 @@ void PrintTo(const ControlState& s, std::ostream* out) {
   if (s.enabled) *out << "enabled=" << *s.enabled << " ";
   if (s.visible) *out << "visible=" << *s.visible << " ";
   if (s.bounds) *out << "bounds=" << s.bounds->left << "," << s.bounds->top << "," << s.bounds->width << "x" << s.bounds->height << " ";
+  if (s.marquee) *out << "marquee=" << *s.marquee << " ";
   *out << "}";
 }
 

@@ -24,14 +24,20 @@ Component Captioned(Component c, const char* caption) {
 
 }  // namespace
 
-ui::FormModel EveryKindForm() {
-  Component form("TKindsForm", "Kinds");
+Component FixedForm(const char* className, const char* name, const char* caption, int clientWidth,
+                    int clientHeight) {
+  Component form(className, name);
   form.Set("BorderStyle", Identifier{"bsSingle"})
-      .Set("Caption", std::string("Zev kinds"))
+      .Set("Caption", std::string(caption))
       .Set("Left", std::int64_t{40})
       .Set("Top", std::int64_t{40})
-      .Set("ClientWidth", std::int64_t{400})
-      .Set("ClientHeight", std::int64_t{300});
+      .Set("ClientWidth", std::int64_t{clientWidth})
+      .Set("ClientHeight", std::int64_t{clientHeight});
+  return form;
+}
+
+ui::FormModel EveryKindForm() {
+  Component form = FixedForm("TKindsForm", "Kinds", "Zev kinds", 400, 300);
   form.Add(Captioned(Control("TLabel", "Text", 8, 8, 100, 13), "Label"));
   Component name = Control("TEdit", "Name", 8, 28, 100, 21, 0);
   name.Set("Text", std::string("first"));

@@ -8,4 +8,8 @@ namespace zev::contract {
 
 ui::FormModel EveryKindForm();
 
+// A form of a single border at (40, 40) with that client area, as the contract's forms are.
+ui::Component FixedForm(const char* className, const char* name, const char* caption, int clientWidth,
+                        int clientHeight);
+
 }  // namespace zev::contract

@@ -67,6 +67,9 @@ class SimWindowSystemSide final : public WindowSystemSide {
   void Click(platform::DialogWindow& window, const std::string& component) override {
     User(window).UserClick(component);
   }
+  void ScrollToEnd(platform::DialogWindow& window, const std::string& memo) override {
+    User(window).UserScroll(memo, window.VerticalScrollOf(memo).maximum);
+  }
 
  private:
   sim::SimDialogWindow& User(platform::DialogWindow& window) { return *screen_.Live(window.Name()); }

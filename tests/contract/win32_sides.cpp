@@ -100,6 +100,9 @@ class Win32WindowSystemSide final : public WindowSystemSide {
     GetClientRect(control, &client);
     win32::test::ClickAt(loop_, control, {client.right / 2, client.bottom / 2});
   }
+  void ScrollToEnd(platform::DialogWindow& window, const std::string& memo) override {
+    win32::test::ScrollBar(loop_, static_cast<win32::Win32DialogWindow&>(window).ControlWindow(memo), SB_BOTTOM);
+  }
 
  private:
   win32::Win32UiLoop loop_;

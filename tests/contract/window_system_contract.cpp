@@ -8,6 +8,7 @@
 #include "contract_params.h"
 #include "control_state_fields.h"
 #include "every_kind_form.h"
+#include "memo_form.h"
 
 namespace zev::contract {
 namespace {
@@ -134,6 +135,11 @@ std::vector<Case> Cases() {
       {"ClickingACheckBoxTogglesIt",
        {kShow, Click("Agree"), Reads("Agree", {.checked = true}), Click("Agree"), Reads("Agree", {.checked = false})},
        {"click Agree", "click Agree"}},
+      // What a bar does with a position while it is a marquee differs (Wine drops it).
+      {"AProgressBarsMarqueeAsApplied",
+       {Reads("Bar", {.marquee = false}), Apply("Bar", {.marquee = true}), Reads("Bar", {.marquee = true}),
+        Apply("Bar", {.marquee = false}), Apply("Bar", {.position = 10}), Reads("Bar", {.position = 10, .marquee = false})},
+       {}},
       {"ClickingARadioButtonChecksItAlone",
        {kShow, Click("Second"), Reads("Second", {.checked = true}), Reads("First", {.checked = false})},
        {"click Second"}},
@@ -169,6 +175,55 @@ TEST_P(WindowSystemContract, Holds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowSystemContract, EachSideWithEachCase(WindowSystemSides(), Cases()),
+                         SideAndCaseName());
+
+// Where a memo of the memo form stands, in relations both sides keep whatever their line height:
+// the sides agree on which text fits its memo, not on how many lines a page holds.
+struct MemoCase {
+  std::string name;
+  std::string memo;
+  bool hasBar;
+  bool fits;  // the range lies within one page; asked of memos with a bar
+};
+
+void PrintTo(const MemoCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<MemoCase> MemoCases() {
+  return {
+      {"ALongMemoDoesNotFit", "Long", true, false},
+      {"AShortMemoFits", "Short", true, true},
+      {"AMemoWithoutBarHasNone", "Plain", false, false},
+  };
+}
+
+class MemoScrollContract : public ContractTest<WindowSystemSide, MemoCase> {};
+
+// Before scrolling the first line shows; the bar taken to its end shows the last page and
+// tells the form once.
+TEST_P(MemoScrollContract, Holds) {
+  const auto& [maker, memoCase] = GetParam();
+  const auto side = maker.make();
+  Strings events;
+  auto window = side->Windows().Create(
+      MemoForm(), {.scrolled = [&](const std::string& c) { events.push_back("scrolled " + c); }});
+  window->Show();
+  const ui::VerticalScroll before = window->VerticalScrollOf(memoCase.memo);
+  EXPECT_EQ(before.hasBar, memoCase.hasBar);
+  EXPECT_EQ(before.position, 0);
+  if (!memoCase.hasBar) return;
+  if (memoCase.fits)
+    EXPECT_LT(before.maximum - before.position, before.page);
+  else
+    EXPECT_GT(before.maximum - before.position, before.page);
+
+  side->ScrollToEnd(*window, memoCase.memo);
+  const ui::VerticalScroll after = window->VerticalScrollOf(memoCase.memo);
+  EXPECT_LE(after.maximum - after.position, after.page);
+  EXPECT_EQ(after.position > 0, !memoCase.fits) << "only text that does not fit moves";
+  EXPECT_EQ(events, Strings{"scrolled " + memoCase.memo});
+}
+
+INSTANTIATE_TEST_SUITE_P(, MemoScrollContract, EachSideWithEachCase(WindowSystemSides(), MemoCases()),
                          SideAndCaseName());
 
 }  // namespace

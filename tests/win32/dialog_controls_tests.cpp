@@ -29,7 +29,8 @@ class DialogControlsTest : public ::testing::Test {
  public:
   DialogControlsTest() {
     window = windows.Create(contract::EveryKindForm(), {.click = [this](const std::string& c) { clicks.push_back(c); },
-                                                        .change = [this](const std::string& c) { changes.push_back(c); }});
+                                                        .change = [this](const std::string& c) { changes.push_back(c); },
+                                                        .scrolled = [this](const std::string& c) { scrolls.push_back(c); }});
   }
   HWND Native(const char* component) const {
     return static_cast<const Win32DialogWindow&>(*window).ControlWindow(component);
@@ -41,7 +42,7 @@ class DialogControlsTest : public ::testing::Test {
   Win32UiLoop loop;
   Win32WindowSystem windows{loop};
   std::unique_ptr<platform::DialogWindow> window;
-  Strings clicks, changes;
+  Strings clicks, changes, scrolls;
 };
 
 TEST_F(DialogControlsTest, EachKindIsItsNativeControlInsideItsContainer) {
@@ -123,6 +124,7 @@ TEST_F(DialogControlsTest, ApplyReachesTheNativeControlAndReadGivesItBack) {
          return std::string(text) == "Second";
        }},
       {"Bar", {.position = 30}, [](auto& t) { return t.Ask("Bar", PBM_GETPOS) == 30; }},
+      {"Bar", {.marquee = true}, [](auto& t) { return (GetWindowLongA(t.Native("Bar"), GWL_STYLE) & PBS_MARQUEE) != 0; }},
       {"Slider", {.position = 5, .minimum = 0, .maximum = 20},
        [](auto& t) { return t.Ask("Slider", TBM_GETPOS) == 5 && t.Ask("Slider", TBM_GETRANGEMAX) == 20; }},
       {"Stepper", {.position = 7, .maximum = 9}, [](auto& t) { return t.Ask("Stepper", UDM_GETPOS32) == 7; }},
@@ -152,6 +154,30 @@ TEST_F(DialogControlsTest, ApplyReachesTheNativeControlAndReadGivesItBack) {
   EXPECT_EQ(window->Read("Pick").text, "three");
   EXPECT_EQ(clicks, Strings{}) << "Apply tells no handler";
   EXPECT_EQ(changes, Strings{}) << "Apply tells no handler";
+  EXPECT_EQ(scrolls, Strings{}) << "Apply tells no handler";
+}
+
+TEST_F(DialogControlsTest, AProgressBarsMarqueeIsItsStyle) {
+  struct Step {
+    ControlState change;
+    bool marquee;  // the style and Read after the change
+  } steps[] = {
+      {{}, false},  // as the window first shows it
+      {{.marquee = true}, true},
+      {{.marquee = true}, true},
+      {{.marquee = false}, false},
+      {{.marquee = false}, false},
+      {{.position = 40}, false},
+  };
+  window->Show();
+  int at = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(at++);
+    window->Apply("Bar", step.change);
+    EXPECT_EQ((GetWindowLongA(Native("Bar"), GWL_STYLE) & PBS_MARQUEE) != 0, step.marquee);
+    EXPECT_EQ(window->Read("Bar").marquee, step.marquee);
+  }
+  EXPECT_EQ(window->Read("Bar").position, 40) << "a plain bar again";
 }
 
 TEST_F(DialogControlsTest, RefusedChangesLeaveTheControlAsItWas) {

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "setup/platform/error.h"
+
 namespace zev::win32::test {
 namespace {
 
@@ -47,6 +49,19 @@ bool PumpUntil(platform::UiLoop& loop, const std::function<bool()>& condition) {
     loop.PumpOne(std::chrono::milliseconds(100));
   }
   return true;
+}
+
+bool PumpUntilThrown(platform::UiLoop& loop, const std::string& what) {
+  bool thrown = false;
+  PumpUntil(loop, [&] {
+    try {
+      loop.PumpPending();
+    } catch (const Error& error) {
+      thrown = error.what() == what;
+    }
+    return thrown;
+  });
+  return thrown;
 }
 
 void AnswerMessageBox(platform::UiLoop& loop, DWORD uiThread, int button,

@@ -13,6 +13,9 @@ namespace zev::win32::test {
 
 // Pumps until the condition holds or a minute has passed; answers the condition.
 bool PumpUntil(platform::UiLoop& loop, const std::function<bool()>& condition);
+// Pumps until a handler's Error with that text comes out of the loop (or a minute has passed);
+// answers whether it came.
+bool PumpUntilThrown(platform::UiLoop& loop, const std::string& what);
 
 struct MessageBoxSeen {
   bool found = false;

@@ -71,4 +71,19 @@ void ClickAt(platform::UiLoop& loop, HWND window, POINT point) {
   Settle(loop);
 }
 
+void ScrollBar(platform::UiLoop& loop, HWND window, WORD code) {
+  // lParam null: the window's own bar, not a scroll bar control.
+  PostMessageA(window, WM_VSCROLL, MAKEWPARAM(code, 0), 0);
+  Settle(loop);
+}
+
+void TurnWheel(platform::UiLoop& loop, HWND window, int notches) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  // Over the window's middle, in screen coordinates as the system gives them.
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  PostMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(notches * WHEEL_DELTA)), at);
+  Settle(loop);
+}
+
 }  // namespace zev::win32::test

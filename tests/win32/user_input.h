@@ -17,5 +17,9 @@ void PressKey(platform::UiLoop& loop, UINT key, bool shift = false);
 void PressAltF4(platform::UiLoop& loop);
 // The left button pressed and released at a point of the window's client area.
 void ClickAt(platform::UiLoop& loop, HWND window, POINT point);
+// A window's own vertical scroll bar used once (SB_PAGEDOWN, SB_BOTTOM ...), as the bar tells it.
+void ScrollBar(platform::UiLoop& loop, HWND window, WORD code);
+// The mouse wheel turned over the window by whole notches, towards the user when negative.
+void TurnWheel(platform::UiLoop& loop, HWND window, int notches);
 
 }  // namespace zev::win32::test

@@ -94,16 +94,7 @@ TEST_F(WindowSystemTest, AClickOnALabelReachesTheEventAndItsExceptionTheLoop) {
   HWND label = static_cast<Win32DialogWindow&>(*window).ControlWindow("label1");
   PostMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
   PostMessageA(label, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-  bool thrown = false;
-  test::PumpUntil(loop, [&] {
-    try {
-      loop.PumpPending();
-    } catch (const Error& error) {
-      thrown = std::string(error.what()) == "clicked";
-    }
-    return thrown;
-  });
-  EXPECT_TRUE(thrown);
+  EXPECT_TRUE(test::PumpUntilThrown(loop, "clicked"));
   EXPECT_EQ(clicked, std::vector<std::string>{"Label1"});
 }
 

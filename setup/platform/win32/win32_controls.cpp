@@ -76,6 +76,7 @@ void Prepare(HWND window, HWND parent, const ui::PlannedControl& control, Contro
       if (control.passwordChar)
         SendMessageA(window, EM_SETPASSWORDCHAR, static_cast<unsigned char>(control.passwordChar), 0);
       break;
+    case ControlKind::Memo: MakeScrollReportingMemo(window); break;
     case ControlKind::CheckListBox: MakeCheckList(window, resources.gdi.LineHeight(control.font) + 2); break;
     case ControlKind::ComboBox: PlaceCombo(window, b); break;
     case ControlKind::GroupBox: MakeGroupBoxContainer(window); break;

@@ -7,6 +7,7 @@
 #include "setup/platform/win32/win32_check_list.h"
 #include "setup/platform/win32/win32_glyph_button.h"
 #include "setup/platform/win32/win32_page_control.h"
+#include "setup/platform/win32/win32_subclass.h"
 
 namespace zev::win32 {
 namespace {
@@ -67,6 +68,11 @@ std::optional<LRESULT> Win32DialogWindow::OnMessage(UINT message, WPARAM wParam,
     case WM_VSCROLL: {
       std::optional<std::size_t> index = IndexOfWindow(reinterpret_cast<HWND>(lParam));
       if (index && LOWORD(wParam) != kEndOfMove) Changed(*index);
+      return 0;
+    }
+    case kMemoScrolled: {
+      if (std::optional<std::size_t> index = IndexOfWindow(reinterpret_cast<HWND>(lParam)))
+        Tell(events_.scrolled, *index);
       return 0;
     }
     case WM_ERASEBKGND: {

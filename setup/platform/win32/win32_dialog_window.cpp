@@ -283,13 +283,13 @@ std::optional<std::size_t> Win32DialogWindow::MarkedButton(bool cancel) const {
   return std::nullopt;
 }
 
-void Win32DialogWindow::Click(std::size_t index) {
-  if (!quiet_ && events_.click) events_.click(plan_.controls[index].name);
+void Win32DialogWindow::Tell(const ControlEvent& event, std::size_t index) {
+  if (!quiet_ && event) event(plan_.controls[index].name);
 }
 
-void Win32DialogWindow::Changed(std::size_t index) {
-  if (!quiet_ && events_.change) events_.change(plan_.controls[index].name);
-}
+void Win32DialogWindow::Click(std::size_t index) { Tell(events_.click, index); }
+
+void Win32DialogWindow::Changed(std::size_t index) { Tell(events_.change, index); }
 
 void Win32DialogWindow::CheckRadio(std::size_t index) {
   // One checked radio button per parent, whatever the dialog manager takes for a group.

@@ -1,8 +1,10 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +70,10 @@ class Win32DialogWindow final : public platform::DialogWindow {
   std::optional<std::size_t> IndexOfId(int id) const;
   // The visible, enabled button marked as the default (or cancel) one.
   std::optional<std::size_t> MarkedButton(bool cancel) const;
+  using ControlEvent = std::function<void(const std::string& component)>;
+  // The user's doing reaches the handler with the control's name; the program's own changes
+  // reach none.
+  void Tell(const ControlEvent& event, std::size_t index);
   void Click(std::size_t index);
   void Changed(std::size_t index);
   void CheckRadio(std::size_t index);

@@ -22,6 +22,19 @@ LRESULT CALLBACK GroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   return CallOriginal(window, message, wParam, lParam);
 }
 
+// The end of a move of the bar moves nothing more.
+bool Scrolls(UINT message, WPARAM wParam) {
+  return message == WM_MOUSEWHEEL || (message == WM_VSCROLL && LOWORD(wParam) != SB_ENDSCROLL);
+}
+
+LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CallOriginal(memo, message, wParam, lParam);
+  // After the edit's own handling, so that the form reads where the text now stands.
+  if (Scrolls(message, wParam))
+    SendMessageA(GetAncestor(memo, GA_ROOT), kMemoScrolled, 0, reinterpret_cast<LPARAM>(memo));
+  return result;
+}
+
 }  // namespace
 
 void Subclass(HWND window, WNDPROC procedure) {
@@ -58,5 +71,7 @@ bool IsParentNotification(UINT message) {
 }
 
 void MakeGroupBoxContainer(HWND groupBox) { Subclass(groupBox, &GroupBoxProc); }
+
+void MakeScrollReportingMemo(HWND memo) { Subclass(memo, &MemoProc); }
 
 }  // namespace zev::win32

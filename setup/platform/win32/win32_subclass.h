@@ -19,4 +19,11 @@ bool IsParentNotification(UINT message);
 // inside, which the class leaves to its parent, in its own colour.
 void MakeGroupBoxContainer(HWND groupBox);
 
+// Sent to the form once a memo has handled a move of its vertical bar or a turn of the wheel;
+// lParam is the memo. The edit's own EN_VSCROLL comes before it has moved.
+constexpr UINT kMemoScrolled = WM_APP + 0x32;
+
+// A memo (a multi-line edit) that tells its form when it has scrolled.
+void MakeScrollReportingMemo(HWND memo);
+
 }  // namespace zev::win32
