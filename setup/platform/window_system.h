@@ -80,6 +80,9 @@ class DialogWindow {
   // Handles messages one at a time, the window's events included, until done() holds; the
   // window is shown and stays shown. A modal page waits for its result this way.
   virtual void WaitUntil(const std::function<bool()>& done) = 0;
+  // Gives the control the keyboard focus. Error when it is hidden, disabled or cannot take the
+  // focus.
+  virtual void Focus(std::string_view component) = 0;
   // Paints the window and its controls now, without waiting for a message loop.
   virtual void Repaint() = 0;
 };

@@ -31,6 +31,25 @@ std::int64_t TagOf(const Component& c) { return c.IntegerOr("Tag", 0); }
 
 constexpr platform::UiLoop::Milliseconds kProgressInterval{1000};
 
+// The component holding `control`; nothing when it is not below `root`.
+const Component* ParentOf(const Component& root, const Component& control) {
+  for (const Component& c : root.Children()) {
+    if (&c == &control) return &root;
+    if (const Component* found = ParentOf(c, control)) return found;
+  }
+  return nullptr;
+}
+
+// The control beside `control` (same parent) whose tab order is one higher; nothing when none is.
+const Component* NextInTabOrder(const Component& root, const Component& control) {
+  const Component* parent = ParentOf(root, control);
+  if (!parent) return nullptr;
+  const std::int64_t wanted = control.IntegerOr("TabOrder", -1) + 1;
+  for (const Component& sibling : parent->Children())
+    if (&sibling != &control && sibling.IntegerOr("TabOrder", -1) == wanted) return &sibling;
+  return nullptr;
+}
+
 // Trees and check lists in creation order: their first selections are followed up after
 // Prepare.
 std::vector<const Component*> FollowUpControls(const Component& root) {
@@ -415,12 +434,26 @@ void DialogPool::OnChange(DialogForm& form, const std::string& component) {
   FocusFeature(features, *control);
   ApplyFeatureChecks(features, *control);
   WriteBack(binding, *control);
+  if (EqualsIgnoreCase(control->ClassName(), "TEdit")) AdvanceWhenFull(form, *control);
   {
     FlagScope updating(updating_, true);
     SyncFollowers(binding);
     RefreshInformationTexts(features);
   }
   EvaluateRules(form);
+}
+
+void DialogPool::AdvanceWhenFull(DialogForm& form, const Component& edit) {
+  const std::int64_t maxLength = edit.IntegerOr("MaxLength", 0);
+  if (maxLength <= 0 || static_cast<std::int64_t>(form.window->Read(edit.Name()).text.value_or("").size()) < maxLength)
+    return;
+  const Component* next = NextInTabOrder(form.model.root, edit);
+  if (!next) return;
+  try {
+    form.window->Focus(next->Name());
+  } catch (const Error&) {
+    // A control that cannot take the focus now leaves it where it is.
+  }
 }
 
 void DialogPool::AskToCancel(DialogForm& form, const Component& control) {

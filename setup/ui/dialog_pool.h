@@ -61,6 +61,8 @@ class DialogPool final : public DialogService, public ProgressService, public Ba
   void OnClick(DialogForm& form, const std::string& component);
   // What the user typed or picked goes into the control's variable.
   void OnChange(DialogForm& form, const std::string& component);
+  // An edit whose text reached its maximum length passes the focus on in tab order.
+  void AdvanceWhenFull(DialogForm& form, const Component& edit);
   bool OnCloseQuery(DialogForm& form);
   void AskToCancel(DialogForm& form, const Component& control);
   void BrowseTarget(DialogForm& form);

@@ -212,6 +212,13 @@ void SimDialogWindow::WaitUntil(const std::function<bool()>& done) {
   }
 }
 
+void SimDialogWindow::Focus(std::string_view component) {
+  std::size_t index = Reachable(component, "focus");
+  if (record_.plan.controls[index].tabOrder < 0)
+    throw Error(record_.plan.controls[index].Describe() + " takes no focus");
+  record_.focused = record_.plan.controls[index].name;
+}
+
 void SimDialogWindow::Repaint() {
   ++record_.repaints;
   system_.events.push_back("repaint " + Name());

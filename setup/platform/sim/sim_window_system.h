@@ -33,6 +33,7 @@ struct SimWindowRecord {
   bool modal = false;
   bool destroyed = false;
   int repaints = 0;
+  std::string focused;  // the control the program last gave the focus
 
   const std::string& Name() const { return plan.Form().name; }
   // Error when the form has no such component.
@@ -124,6 +125,7 @@ class SimDialogWindow final : public platform::DialogWindow {
   // Pumps what is due on the loop; when nothing is, the user takes the next step on the
   // foreground window.
   void WaitUntil(const std::function<bool()>& done) override;
+  void Focus(std::string_view component) override;
   void Repaint() override;
 
   // The user presses the title bar's close button.

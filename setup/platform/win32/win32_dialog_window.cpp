@@ -254,6 +254,14 @@ void Win32DialogWindow::WaitUntil(const std::function<bool()>& done) {
   while (!done()) loop_.PumpOne(platform::UiLoop::kForever);
 }
 
+void Win32DialogWindow::Focus(std::string_view component) {
+  std::size_t index = plan_.IndexOf(component);
+  HWND control = controls_[index];
+  if (!IsWindowVisible(control) || !IsWindowEnabled(control) || plan_.controls[index].tabOrder < 0)
+    throw Error(plan_.controls[index].Describe() + " cannot take the focus");
+  SetFocus(control);
+}
+
 void Win32DialogWindow::Repaint() {
   RedrawWindow(window_.Get(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);

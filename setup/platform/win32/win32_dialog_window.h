@@ -43,6 +43,7 @@ class Win32DialogWindow final : public platform::DialogWindow {
   void EndModal(int result) override;
   void Hide() override;
   void WaitUntil(const std::function<bool()>& done) override;
+  void Focus(std::string_view component) override;
   void Repaint() override;
 
   // The native window of a component (the form's own for its name).

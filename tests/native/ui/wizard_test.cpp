@@ -768,6 +768,32 @@ TEST(SizeTextTest, UnitsByMagnitudeWithGroupedDigits) {
   for (const Case& c : cases) EXPECT_EQ(SizeText(c.bytes, messages), c.text) << c.bytes;
 }
 
+TEST_F(WizardTest, AFullEditPassesTheFocusOnInTabOrder) {
+  WritePage("serial", PageFile("serial", 400, 300,
+                               "  object Part1: TEdit\n"
+                               "    Left = 10\n    Top = 40\n    Width = 60\n    Height = 21\n"
+                               "    Hint = 'PART1'\n    MaxLength = 5\n    TabOrder = 3\n"
+                               "  end\n"
+                               "  object Part2: TEdit\n"
+                               "    Left = 80\n    Top = 40\n    Width = 60\n    Height = 21\n"
+                               "    Hint = 'PART2'\n    MaxLength = 5\n    TabOrder = 4\n"
+                               "  end\n"));
+  std::vector<std::string> focus;
+  h.machine.windows.user.steps = {[&](SimDialogWindow& w) {
+    const auto& record = *h.machine.windows.Find("serial");
+    w.UserType("Part1", "1234");
+    focus.push_back(record.focused);
+    w.UserType("Part1", "12345");
+    focus.push_back(record.focused);
+    w.UserType("Part2", "67890");  // the last one: nothing has a higher tab order
+    focus.push_back(record.focused);
+    w.UserClick("Next");
+  }};
+  RunScript({Page("serial")});
+  EXPECT_EQ(focus, (std::vector<std::string>{"", "Part2", "Part2"}));
+  EXPECT_EQ(h.Value("PART1"), "12345");
+}
+
 TEST_F(WizardTest, APageWithoutItsRulesFileIsNotLoaded) {
   h.machine.files.RemoveFile(h.state.supportDir + "license.dfm.zevf");
   EXPECT_THROW(RunScript({Page("welcome"), Page("license")}), Error);
