@@ -1,6 +1,6 @@
 #include "setup/ui/control_binding.h"
 
-#include <charconv>
+#include <algorithm>
 
 #include "setup/core/text_lines.h"
 #include "setup/platform/text_util.h"
@@ -30,21 +30,6 @@ std::optional<std::string> BoundValue(Binding& b, const Component& c) {
 void Write(Binding& b, const Component& c, const std::string& value, std::string_view phase) {
   const std::string bound = BoundVariable(c);
   if (!bound.empty()) b.variables.SetVariable(bound, value, phase);
-}
-
-std::string WithLineBreaks(std::string text) {
-  for (std::size_t at = text.find(kNewlineMarker); at != std::string::npos; at = text.find(kNewlineMarker, at + 2))
-    text.replace(at, kNewlineMarker.size(), "\r\n");
-  return text;
-}
-
-std::string WithNewlineMarkers(const std::string& text) {
-  std::string marked;
-  for (const std::string& line : SplitLines(text)) marked += line + std::string(kNewlineMarker);
-  // A text without a last line break keeps its last line unmarked.
-  if (!text.empty() && !text.ends_with("\r\n") && !text.ends_with("\n"))
-    marked.erase(marked.size() - kNewlineMarker.size());
-  return marked;
 }
 
 std::string Text(Binding& b, const Component& c) { return Window(b).Read(c.Name()).text.value_or(""); }
@@ -83,9 +68,9 @@ void PrepareEdit(Binding& b, const Component& c) {
 void PrepareMemo(Binding& b, const Component& c) {
   std::string text = b.refresh(c.Name(), Text(b, c), false);
   if (BoundVariable(c).empty())
-    text = WithLineBreaks(b.variables.Expand(text));
+    text = TextToNewlines(b.variables.Expand(text));
   else if (std::optional<std::string> value = BoundValue(b, c))
-    text = WithLineBreaks(CollapseBackslashes(*value));
+    text = TextToNewlines(CollapseBackslashes(*value));
   Window(b).Apply(c.Name(), {.text = text});
 }
 
@@ -100,16 +85,9 @@ void PrepareGauge(Binding& b, const Component& c) {
     Window(b).Apply(c.Name(), {.position = ProgressPosition(b.variables.GetVariable("PROGRESS"))});
 }
 
-std::optional<int> Integer(const std::string& text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 void PrepareTrackBar(Binding& b, const Component& c) {
   std::optional<std::string> value = BoundValue(b, c);
-  std::optional<int> position = value ? Integer(*value) : std::nullopt;
+  std::optional<int> position = value ? TextToInt32(*value) : std::nullopt;
   if (!position) return;
   ControlState now = Window(b).Read(c.Name());
   Window(b).Apply(c.Name(), {.position = std::clamp(*position, now.minimum.value_or(0), now.maximum.value_or(0))});
@@ -147,7 +125,7 @@ void PrepareCheckList(Binding& b, const Component& c) {
   ControlState change{.items = items};
   if (std::optional<std::string> value = BoundValue(b, c)) {
     std::vector<bool> checks(items.size(), false);
-    for (const std::string& line : SplitLines(WithLineBreaks(*value))) {
+    for (const std::string& line : SplitLines(TextToNewlines(*value))) {
       for (std::size_t i = 0; i < items.size(); ++i)
         if (EqualsIgnoreCase(items[i], line)) checks[i] = true;
     }
@@ -171,9 +149,9 @@ void PrepareComboBox(Binding& b, const Component& c) {
 
 void WriteEdit(Binding& b, const Component& c) { Write(b, c, Text(b, c), "Edit1Change"); }
 void WriteMaskEdit(Binding& b, const Component& c) { Write(b, c, Text(b, c), "MaskEdit1Change"); }
-void WriteMemo(Binding& b, const Component& c) { Write(b, c, WithNewlineMarkers(Text(b, c)), "Memo1Change"); }
+void WriteMemo(Binding& b, const Component& c) { Write(b, c, NewlinesToText(Text(b, c)), "Memo1Change"); }
 void WriteRichEdit(Binding& b, const Component& c) {
-  Write(b, c, WithNewlineMarkers(Text(b, c)), "RichEdit1Change");
+  Write(b, c, NewlinesToText(Text(b, c)), "RichEdit1Change");
 }
 void WriteComboBox(Binding& b, const Component& c) { Write(b, c, Text(b, c), "ComboBox1Change"); }
 
@@ -275,10 +253,9 @@ std::string BoundVariable(const Component& control) {
 }
 
 int ProgressPosition(const std::string& value) {
-  int number = 0;
-  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (error != std::errc() || end != value.data() + value.size()) return 100;
-  return number < 0 ? 0 : number > 100 ? 100 : number;
+  std::optional<std::int32_t> number = TextToInt32(value);
+  if (!number) return 100;
+  return std::clamp(*number, 0, 100);
 }
 
 void PrepareControls(Binding& binding) {

@@ -18,7 +18,6 @@ inline constexpr int kResultBack = 7;
 inline constexpr int kResultCustom = 8;
 
 struct DialogForm {
-  std::string key;       // the command's index in decimal
   std::string fileName;  // the dialog file's name without its folder (the form's Hint)
   FormModel model{Component("TForm", "")};
   std::unique_ptr<platform::DialogWindow> window;  // none until the page is first prepared

@@ -22,11 +22,6 @@
 namespace zev::ui {
 namespace {
 
-std::string FileNameOf(const std::string& path) {
-  std::size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::int64_t TagOf(const Component& c) { return c.IntegerOr("Tag", 0); }
 
 constexpr platform::UiLoop::Milliseconds kProgressInterval{1000};
@@ -77,22 +72,19 @@ class FlagScope {
 
 }  // namespace
 
-DialogPool::DialogPool(EngineContext& context) : context_(context) {}
+DialogPool::DialogPool(EngineContext& context) : context_(context) {
+  // The marquee style exists from XP on.
+  const platform::OsVersion version = context_.platform.system.Version();
+  marquee_.nativeStyle = version.major > 5 || (version.major == 5 && version.minor >= 1);
+}
 
 DialogPool::~DialogPool() = default;
 
-void DialogPool::Initialise(const std::string& supportDir) {
+void DialogPool::Initialise(const std::string&) {
+  // Pages are loaded by their full paths; the folder itself is not needed.
   Release();
-  supportDir_ = supportDir;
   recentre_ = true;
   cancelled_ = false;
-}
-
-DialogForm* DialogPool::Find(const std::string& key) {
-  const std::string wanted = ToUpperAscii(key);
-  for (auto& [slotKey, form] : table_)
-    if (ToUpperAscii(slotKey) == wanted) return form.get();
-  return nullptr;
 }
 
 DialogForm& DialogPool::FormOf(const std::string& key) {
@@ -101,54 +93,58 @@ DialogForm& DialogPool::FormOf(const std::string& key) {
   return *form;
 }
 
-void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
-  auto slot = std::find_if(table_.begin(), table_.end(),
-                           [&](const auto& entry) { return EqualsIgnoreCase(entry.first, key); });
-  if (slot != table_.end()) {
-    // A key loaded again replaces its form; nothing may point at the old one afterwards.
-    DialogForm* old = slot->second.get();
-    HideWindowOf(old);
-    if (displayed_ == old) displayed_ = nullptr;
-    if (lastUnbound_ == old) lastUnbound_ = nullptr;
-    slot->second.reset();
-    context_.platform.loop.PumpPending();
-  } else {
-    table_.emplace_back(key, nullptr);
-    slot = std::prev(table_.end());
-  }
+DialogPool::Slot DialogPool::SlotOf(const std::string& key) {
+  return std::find_if(table_.begin(), table_.end(),
+                      [&](const auto& entry) { return EqualsIgnoreCase(entry.first, key); });
+}
 
+DialogForm* DialogPool::Find(const std::string& key) {
+  Slot slot = SlotOf(key);
+  return slot == table_.end() ? nullptr : slot->second.get();
+}
+
+void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
+  // The page is read whole before it takes its slot: a damaged file leaves the table as it was.
   auto form = std::make_unique<DialogForm>();
-  form->key = key;
   form->fileName = FileNameOf(dialogFile);
   platform::FileSystem& files = context_.platform.files;
   const std::string bytes = ReadWholeFile(files, dialogFile);
   form->model = LoadDialogModel(ReadFormFile(bytes, form->fileName), form->fileName);
   form->model.root.Set("Hint", form->fileName);
+  // The window is made when the page is first prepared: a silent setup never needs one (and
+  // may run where no window can be made), but a page no window system could build is refused
+  // now.
+  PlanForm(form->model);
   // Both files are required: a page without its rules file is not loaded at all.
-  const std::vector<std::string> ruleLines = SplitLines(ReadWholeFile(files, dialogFile + ".zevf"));
-  form->rules = CommaText(ruleLines);
+  form->rules = CommaText(SplitLines(ReadWholeFile(files, dialogFile + ".zevf")));
   std::vector<std::string> skipped;
   form->parsedRules = ParsePageRules(SplitCommaText(form->rules), skipped);
   for (const std::string& line : skipped)
     context_.log.WriteLogLine("      Rule of " + form->fileName + " ignored: " + line);
 
   DialogForm* page = form.get();
-  platform::DialogEvents events;
-  events.closeQuery = [this, page] { return OnCloseQuery(*page); };
-  events.click = [this, page](const std::string& component) { OnClick(*page, component); };
-  events.change = [this, page](const std::string& component) { OnChange(*page, component); };
-  events.scrolled = [this, page](const std::string& component) {
+  form->events.closeQuery = [this, page] { return OnCloseQuery(*page); };
+  form->events.click = [this, page](const std::string& component) { OnClick(*page, component); };
+  form->events.change = [this, page](const std::string& component) { OnChange(*page, component); };
+  form->events.scrolled = [this, page](const std::string& component) {
     if (page->bound && NoteScrolled(*page, component)) EvaluateRules(*page);
   };
-  // The window is made when the page is first prepared: a silent setup never needs one (and
-  // may run where no window can be made), but a page no window system could build is refused
-  // now.
-  PlanForm(form->model);
-  form->events = std::move(events);
   form->progressTimer = context_.platform.loop.SetTimer(kProgressInterval, [this] {
     if (backgroundBusy_) Refresh({std::string(kProgressFromVariables)}, true);
   });
+
+  Slot slot = SlotOf(key);
+  if (slot == table_.end()) {
+    table_.emplace_back(key, std::move(form));
+    return;
+  }
+  // A key loaded again replaces its form; nothing may point at the old one afterwards.
+  DialogForm* old = slot->second.get();
+  HideWindowOf(old);
+  if (displayed_ == old) displayed_ = nullptr;
+  if (lastUnbound_ == old) lastUnbound_ = nullptr;
   slot->second = std::move(form);
+  context_.platform.loop.PumpPending();
 }
 
 std::string DialogPool::RefreshedText(const DialogForm& form, const std::string& control,
@@ -209,8 +205,6 @@ bool DialogPool::Refresh(const ProgressValues& reported, bool writeCancel) {
   if (DialogForm* form = currentKey_.empty() ? nullptr : Find(currentKey_)) {
     {
       FlagScope updating(updating_, true);
-      const platform::OsVersion version = context_.platform.system.Version();
-      marquee_.nativeStyle = version.major > 5 || (version.major == 5 && version.minor >= 1);
       RefreshPageProgress(*form, context_.variables, values, RefresherFor(*form), marquee_);
     }
     EvaluateRules(*form);
@@ -316,8 +310,8 @@ DialogAnswer DialogPool::Show(const std::string& key, bool modal) {
 }
 
 void DialogPool::Unbind(const std::string& key) {
-  // The page's handlers stay attached to the window; what they bind arrives with the
-  // control binding. The page is remembered so that the next display hides it.
+  // The window keeps calling the handlers, which do nothing for an unbound page. The page is
+  // remembered so that the next display hides it.
   lastUnbound_ = &FormOf(key);
   lastUnbound_->bound = false;
   StopReadingTracking(*lastUnbound_);
@@ -435,12 +429,17 @@ void DialogPool::OnChange(DialogForm& form, const std::string& component) {
   ApplyFeatureChecks(features, *control);
   WriteBack(binding, *control);
   if (EqualsIgnoreCase(control->ClassName(), "TEdit")) AdvanceWhenFull(form, *control);
-  {
-    FlagScope updating(updating_, true);
-    SyncFollowers(binding);
-    RefreshInformationTexts(features);
-  }
+  RefreshDependents(form);
   EvaluateRules(form);
+}
+
+void DialogPool::RefreshDependents(DialogForm& form) {
+  FlagScope updating(updating_, true);
+  const TextRefresher refresh = RefresherFor(form);
+  Binding binding{form, context_.variables, refresh};
+  SyncFollowers(binding);
+  FeatureContext features = FeaturesOf(form);
+  RefreshInformationTexts(features);
 }
 
 void DialogPool::AdvanceWhenFull(DialogForm& form, const Component& edit) {
@@ -473,13 +472,18 @@ void DialogPool::BrowseTarget(DialogForm& form) {
   std::optional<std::string> chosen = context_.platform.windows.BrowseForFolder(form.window->Handle());
   if (!chosen) return;
   const std::string text = NewTargetText(form.targetAtShow, form.targetTail, *chosen);
-  WriteTargetEdits(form, text, context_.variables, updating_);
+  // Each edit's own change handler writes its variable, as if the user had typed the text.
+  for (const Component* edit : TargetEdits(form)) {
+    form.window->Apply(edit->Name(), {.text = text});
+    OnChange(form, edit->Name());
+  }
 }
 
 void DialogPool::BrowseIntoVariable(DialogForm& form, const Component& control) {
   std::optional<std::string> chosen = context_.platform.windows.BrowseForFolder(form.window->Handle());
   if (!chosen) return;
   context_.variables.SetVariable(ToUpperAscii(control.Name()), *chosen + "\\", "SetCustomDirectoryEditText");
+  RefreshDependents(form);
 }
 
 }  // namespace zev::ui

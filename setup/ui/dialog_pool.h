@@ -47,22 +47,24 @@ class DialogPool final : public DialogService, public ProgressService, public Ba
   void HideCurrent();
   void Release();
 
-  // What the progress display, the media workers and the message boxes act on.
+  // The page the progress display acts on; empty when none is current.
   const std::string& CurrentKey() const { return currentKey_; }
-  platform::WindowHandle ShownWindow() const { return shownWindow_; }
-  platform::WindowHandle ScriptWindow() const { return scriptWindow_; }
   // The form of a key; nothing when there is none.
   DialogForm* Find(const std::string& key);
-  // True while the engine itself writes into a page's controls.
-  bool Updating() const { return updating_; }
 
  private:
+  using Table = std::vector<std::pair<std::string, std::unique_ptr<DialogForm>>>;
+  using Slot = Table::iterator;
+  // The slot of a key, compared ignoring case; the table's end when there is none.
+  Slot SlotOf(const std::string& key);
   DialogForm& FormOf(const std::string& key);
   void OnClick(DialogForm& form, const std::string& component);
   // What the user typed or picked goes into the control's variable.
   void OnChange(DialogForm& form, const std::string& component);
   // An edit whose text reached its maximum length passes the focus on in tab order.
   void AdvanceWhenFull(DialogForm& form, const Component& edit);
+  // After a value changed: the Tag-100 followers and the information texts.
+  void RefreshDependents(DialogForm& form);
   bool OnCloseQuery(DialogForm& form);
   void AskToCancel(DialogForm& form, const Component& control);
   void BrowseTarget(DialogForm& form);
@@ -81,8 +83,7 @@ class DialogPool final : public DialogService, public ProgressService, public Ba
   FeatureContext FeaturesOf(DialogForm& form);
 
   EngineContext& context_;
-  std::string supportDir_;
-  std::vector<std::pair<std::string, std::unique_ptr<DialogForm>>> table_;
+  Table table_;
   std::string currentKey_;
   std::string previousKey_;
   DialogForm* displayed_ = nullptr;

@@ -87,12 +87,7 @@ std::string Grouped(std::uint64_t number) {
 std::string InformationText(FeatureContext& context, std::int64_t tag) {
   const std::string& focused = context.form.focusedComponent;
   switch (tag) {
-    case 2: {
-      std::string text = context.components.Description(focused);
-      for (std::size_t at = text.find(kNewlineMarker); at != std::string::npos; at = text.find(kNewlineMarker, at))
-        text.replace(at, kNewlineMarker.size(), "\r\n");
-      return text;
-    }
+    case 2: return TextToNewlines(context.components.Description(focused));
     case 3: return SizeText(context.components.SizeOf(focused), context.messages);
     case 4: return SizeText(context.components.TotalSize(), context.messages);
     default:

@@ -1,7 +1,7 @@
 #include "setup/ui/page_properties.h"
 
-#include <charconv>
 
+#include "setup/engine/variables.h"
 #include "setup/platform/error.h"
 #include "setup/platform/text_util.h"
 #include "setup/ui/dialog_classes.h"
@@ -49,18 +49,6 @@ std::optional<bool> ParseBoolean(const std::string& text) {
   return std::nullopt;
 }
 
-std::optional<std::int64_t> ParseInteger(const std::string& text) {
-  std::int64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::optional<int> ParseInt(const std::string& text) {
-  std::optional<std::int64_t> value = ParseInteger(text);
-  if (!value || *value < INT32_MIN || *value > INT32_MAX) return std::nullopt;
-  return static_cast<int>(*value);
-}
 
 std::string ValueText(const PropertyValue& value) {
   struct Visitor {
@@ -94,7 +82,7 @@ std::optional<PropertyValue> DefaultOf(const std::string& property) {
 
 std::optional<PropertyValue> ParseAs(const PropertyValue& like, const std::string& text) {
   if (std::holds_alternative<std::int64_t>(like)) {
-    if (auto value = ParseInteger(text)) return *value;
+    if (auto value = TextToInt32(text)) return std::int64_t{*value};
     return std::nullopt;
   }
   if (std::holds_alternative<bool>(like)) {
@@ -150,7 +138,7 @@ bool PageProperties::WriteProperty(const std::string& control, const std::string
   if (live != Live::None) {
     ControlState change;
     std::optional<bool> flag = ParseBoolean(text);
-    std::optional<int> number = ParseInt(text);
+    std::optional<int> number = TextToInt32(text);
     switch (live) {
       case Live::Enabled: change.enabled = flag; break;
       case Live::Visible: change.visible = flag; break;

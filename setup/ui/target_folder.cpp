@@ -1,28 +1,19 @@
 #include "setup/ui/target_folder.h"
 
 #include "setup/platform/text_util.h"
-#include "setup/ui/control_binding.h"
 
 namespace zev::ui {
 namespace {
 
 // "C:\A\B\" -> "C:\A\"; "C:\" and names without a backslash have no parent.
-std::string ParentFolder(const std::string& folder) {
-  std::string trimmed = folder;
-  while (!trimmed.empty() && trimmed.back() == '\\') trimmed.pop_back();
-  std::size_t slash = trimmed.find_last_of('\\');
-  if (slash == std::string::npos) return {};
-  return trimmed.substr(0, slash + 1);
+std::string ParentFolder(std::string folder) {
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return FolderOf(folder);
 }
 
-void WriteEdits(const Component& c, DialogForm& form, const std::string& text, Variables& variables,
-                bool updating) {
-  if (EqualsIgnoreCase(c.ClassName(), "TEdit") && c.IntegerOr("Tag", 0) == 2) {
-    form.window->Apply(c.Name(), {.text = text});
-    const std::string bound = BoundVariable(c);
-    if (!updating && !bound.empty()) variables.SetVariable(bound, text, "Edit1Change");
-  }
-  for (const Component& child : c.Children()) WriteEdits(child, form, text, variables, updating);
+void CollectTargetEdits(const Component& c, std::vector<const Component*>& edits) {
+  if (EqualsIgnoreCase(c.ClassName(), "TEdit") && c.IntegerOr("Tag", 0) == 2) edits.push_back(&c);
+  for (const Component& child : c.Children()) CollectTargetEdits(child, edits);
 }
 
 }  // namespace
@@ -45,13 +36,13 @@ std::string NewTargetText(const std::string& targetAtShow, const std::string& ta
   if (targetAtShow.empty()) return chosen;
   if (targetAtShow.size() >= chosen.size() && EqualsIgnoreCase(targetAtShow.substr(0, chosen.size()), chosen))
     return targetAtShow;
-  std::string text = chosen;
-  if (text.empty() || text.back() != '\\') text += '\\';
-  return text + tail;
+  return WithTrailingBackslash(chosen) + tail;
 }
 
-void WriteTargetEdits(DialogForm& form, const std::string& text, Variables& variables, bool updating) {
-  for (const Component& c : form.model.root.Children()) WriteEdits(c, form, text, variables, updating);
+std::vector<const Component*> TargetEdits(const DialogForm& form) {
+  std::vector<const Component*> edits;
+  for (const Component& c : form.model.root.Children()) CollectTargetEdits(c, edits);
+  return edits;
 }
 
 }  // namespace zev::ui

@@ -2,6 +2,7 @@
 // The installation folder as a page's folder choosers change it: the part of TARGETDIR that
 // does not exist yet follows the folder the user picks.
 #include <string>
+#include <vector>
 
 #include "setup/engine/variables.h"
 #include "setup/platform/file_system.h"
@@ -22,7 +23,7 @@ TargetSplit SplitAtDeepestExisting(const std::string& target, platform::FileSyst
 std::string NewTargetText(const std::string& targetAtShow, const std::string& tail,
                           const std::string& chosen);
 
-// Every TEdit with Tag 2 shows the text, and its bound variable (its Hint) takes it.
-void WriteTargetEdits(DialogForm& form, const std::string& text, Variables& variables, bool updating);
+// The page's TEdits with Tag 2: the ones that show the installation folder.
+std::vector<const Component*> TargetEdits(const DialogForm& form);
 
 }  // namespace zev::ui
