@@ -2,12 +2,14 @@
 
 #include "setup/commands/dialog_commands.h"
 #include "setup/commands/installer_commands.h"
+#include "setup/commands/system_info_commands.h"
 
 namespace zev {
 
 void AddBuiltInCommands(CommandTable& table) {
   table.Add(DialogCommands());
   table.Add(InstallerCommands());
+  table.Add(SystemInfoCommands());
 }
 
 }  // namespace zev

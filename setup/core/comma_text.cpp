@@ -8,9 +8,9 @@ constexpr char kDelimiter = ',';
 
 bool IsBlank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; }
 
-bool NeedsQuotes(std::string_view item) {
+bool NeedsQuotes(std::string_view item, char delimiter) {
   for (char c : item)
-    if (static_cast<unsigned char>(c) <= ' ' || c == kQuote || c == kDelimiter) return true;
+    if (static_cast<unsigned char>(c) <= ' ' || c == kQuote || c == delimiter) return true;
   return false;
 }
 
@@ -44,15 +44,17 @@ std::string TakeQuoted(std::string_view text, std::size_t& at) {
 
 }  // namespace
 
-std::string CommaText(const std::vector<std::string>& items) {
+std::string DelimitedText(const std::vector<std::string>& items, char delimiter) {
   if (items.size() == 1 && items.front().empty()) return std::string(2, kQuote);
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i) text += kDelimiter;
-    text += NeedsQuotes(items[i]) ? Quoted(items[i]) : items[i];
+    if (i) text += delimiter;
+    text += NeedsQuotes(items[i], delimiter) ? Quoted(items[i]) : items[i];
   }
   return text;
 }
+
+std::string CommaText(const std::vector<std::string>& items) { return DelimitedText(items, kDelimiter); }
 
 std::vector<std::string> SplitCommaText(std::string_view text) {
   // A NUL ends the text, as it ends the strings this format comes from.

@@ -9,6 +9,9 @@
 namespace zev {
 
 std::string CommaText(const std::vector<std::string>& items);
+// The same list with another delimiter (which then takes the comma's place in the quoting
+// rule).
+std::string DelimitedText(const std::vector<std::string>& items, char delimiter);
 
 // The items of a comma text. Blanks and control characters around items are skipped; an
 // unquoted item ends at a comma or a blank; a quoted one at its closing quote (or at the end

@@ -19,9 +19,9 @@ DialogAnswer AbsentDialogs::Display(std::size_t, DialogMode) { NotAvailable("Dis
 
 void AbsentDialogs::Hide() { NotAvailable("Hide Dialog"); }
 
-void PlainBackground::Wait(workers::Worker& worker, const BackgroundWait&) {
+void PlainBackground::Wait(workers::Worker& worker, const BackgroundWait& how) {
   worker.Start();
-  workers::WaitForWorker(loop_, worker);
+  workers::WaitForWorker(loop_, worker, {.watchdog = how.watchdog});
 }
 
 void AbsentPlugins::Run(Command& command) { NotAvailable(command.Name()); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -75,11 +76,16 @@ class ProgressService {
 };
 
 // How the interpreter waits for a worker: whether it reports the script's own PROGRESS and
-// PROGRESSTEXT on each turn, and whether a cancel the user confirms asks the worker to stop.
+// PROGRESSTEXT on each turn, whether a cancel the user confirms asks the worker to stop, and
+// how long a worker asked to stop may take before it is given up (media workers, which may
+// block in a download or an archive; such a worker must be owned by a shared_ptr).
 struct BackgroundWait {
   bool reportScriptProgress = false;
   bool stopOnCancel = true;
+  std::optional<std::chrono::milliseconds> watchdog;
 };
+// The media workers' grace after a stop request.
+inline constexpr std::chrono::milliseconds kMediaWatchdog{15000};
 
 // Waits for long work on its own thread while the pages stay alive and show its progress.
 class BackgroundService {

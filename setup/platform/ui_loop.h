@@ -65,6 +65,11 @@ class UiLoop {
   // Calls onTick every interval from the loop until the timer is killed.
   [[nodiscard]] Timer SetTimer(Milliseconds interval, Call onTick);
 
+  // Workers count themselves busy from their start (on the UI thread) until their done call is
+  // posted, and idle while they wait in a simulated blocking call: a simulated clock moves only
+  // while no worker is busy. Any thread; the real loops ignore it.
+  virtual void AdjustBusyWorkers(int /*delta*/) noexcept {}
+
  protected:
   virtual TimerId StartTimer(Milliseconds interval, Call onTick) = 0;
   virtual void KillTimer(TimerId id) noexcept = 0;

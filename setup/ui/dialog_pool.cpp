@@ -214,7 +214,7 @@ bool DialogPool::Refresh(const ProgressValues& reported, bool writeCancel) {
 
 void DialogPool::Wait(workers::Worker& worker, const BackgroundWait& how) {
   FlagScope busy(backgroundBusy_, true);
-  workers::WaitTurns turns;
+  workers::WaitTurns turns{.watchdog = how.watchdog};
   if (how.reportScriptProgress)
     turns.before = [this] {
       ReportProgress(context_.store, {context_.variables.GetVariable("PROGRESSTEXT"), 0, 100,

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "setup/platform/ui_loop.h"
 #include "setup/workers/worker.h"
@@ -13,11 +14,15 @@ namespace zev::workers {
 void WaitForWorker(platform::UiLoop& loop, Worker& worker);
 
 // The same, with calls of the waiting side on each turn: before handling the message and after
-// it. What they throw is kept like a handled call's failure.
+// it. What they throw is kept like a handled call's failure. With a watchdog, a worker asked
+// to stop that is still running that long afterwards is abandoned (it must be a shared
+// worker), failing with kAbandonedFailure.
 struct WaitTurns {
   std::function<void()> before;
   std::function<void()> after;
+  std::optional<platform::UiLoop::Milliseconds> watchdog;
 };
+inline constexpr const char* kAbandonedFailure = "The background task did not stop when asked and was given up";
 void WaitForWorker(platform::UiLoop& loop, Worker& worker, const WaitTurns& turns);
 
 }  // namespace zev::workers

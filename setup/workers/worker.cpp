@@ -14,11 +14,40 @@ Worker::~Worker() {
 void Worker::Start() {
   if (started_) throw Error("A worker runs only once");
   started_ = true;
-  thread_ = std::thread([this] { Run(); });
+  // A shared worker's thread holds it, so an abandoned one outlives its owner's reference.
+  std::shared_ptr<Worker> self = weak_from_this().lock();
+  countedBusy_ = true;
+  loop_.AdjustBusyWorkers(+1);
+  try {
+    thread_ = std::thread([this, self] { Run(); });
+  } catch (...) {
+    ReleaseBusy();
+    throw;
+  }
 }
 
 void Worker::Join() {
-  if (thread_.joinable()) thread_.join();
+  if (!thread_.joinable()) return;
+  // The last reference of an abandoned worker may go on its own thread.
+  if (thread_.get_id() == std::this_thread::get_id())
+    thread_.detach();
+  else
+    thread_.join();
+}
+
+void Worker::Abandon(const std::string& reason) {
+  if (!started_ || weak_from_this().expired()) throw Error("Only a started shared worker can be abandoned");
+  if (outcome_->done) return;
+  abandoned_ = true;
+  RequestStop();
+  outcome_->failure = reason;
+  outcome_->done = true;
+  ReleaseBusy();
+  if (thread_.joinable()) thread_.detach();
+}
+
+void Worker::ReleaseBusy() noexcept {
+  if (countedBusy_.exchange(false)) loop_.AdjustBusyWorkers(-1);
 }
 
 void Worker::Run() {
@@ -30,9 +59,11 @@ void Worker::Run() {
   } catch (...) {
     failure = "The background task failed with an unknown error";
   }
+  if (abandoned_) return;
   try {
     // The flag is written on the UI thread, where the waiting loop reads it.
     loop_.Post([outcome = outcome_, failure = std::move(failure)] {
+      if (outcome->done) return;  // abandoned meanwhile: its reason stays
       outcome->failure = failure;
       outcome->done = true;
     });
@@ -40,6 +71,7 @@ void Worker::Run() {
   } catch (...) {
     // Only running out of memory gets here; nothing on this thread could report it.
   }
+  ReleaseBusy();
 }
 
 }  // namespace zev::workers

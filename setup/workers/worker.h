@@ -14,9 +14,13 @@ namespace zev::workers {
 // loop. Every exception it throws is caught and kept as its failure: errors never leave a
 // worker.
 //
-// Threads: Start, Done, Failure and Join belong to the UI thread (the loop's); RequestStop and
-// StopRequested may be called from any thread; Work runs on the worker's thread.
-class Worker {
+// Threads: Start, Done, Failure, Join and Abandon belong to the UI thread (the loop's);
+// RequestStop and StopRequested may be called from any thread; Work runs on the worker's thread.
+//
+// A worker owned by a shared_ptr can be abandoned: its thread keeps it alive until Work
+// returns, so a worker blocked in a call that never comes back can be given up without
+// touching memory that is gone.
+class Worker : public std::enable_shared_from_this<Worker> {
  public:
   explicit Worker(platform::UiLoop& loop) : loop_(loop) {}
   Worker(const Worker&) = delete;
@@ -38,6 +42,12 @@ class Worker {
   void RequestStop() { stopRequested_ = true; }
   bool StopRequested() const { return stopRequested_; }
 
+  // Gives a running worker up: it counts as done at once, failed with the reason, and its
+  // thread runs on detached, posting nothing more. Error unless the worker is owned by a
+  // shared_ptr and was started. Nothing when it is done already.
+  void Abandon(const std::string& reason);
+  bool Abandoned() const { return abandoned_; }
+
  protected:
   virtual void Work() = 0;
   platform::UiLoop& Loop() const { return loop_; }
@@ -50,11 +60,15 @@ class Worker {
   };
 
   void Run();
+  // Tells the loop once that this worker no longer runs.
+  void ReleaseBusy() noexcept;
 
   platform::UiLoop& loop_;
   std::shared_ptr<Outcome> outcome_ = std::make_shared<Outcome>();
   bool started_ = false;
   std::atomic<bool> stopRequested_{false};
+  std::atomic<bool> abandoned_{false};
+  std::atomic<bool> countedBusy_{false};
   std::thread thread_;
 };
 

@@ -1,5 +1,6 @@
 #include "setup/platform/sim/sim_file_system.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -241,10 +242,14 @@ bool SimFileSystem::RemoveFolder(const std::string& path) {
 }
 
 std::vector<platform::FolderEntry> SimFileSystem::ListFolder(const std::string& path) {
+  if (beforeListing) beforeListing(path);
   std::vector<platform::FolderEntry> entries;
   std::error_code error;
   for (fs::directory_iterator it(HostPath(path), error), end; !error && it != end; it.increment(error))
     entries.push_back({it->path().filename().string(), it->is_directory(error)});
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return ToUpperAscii(a.name) < ToUpperAscii(b.name);
+  });
   return entries;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -38,7 +39,12 @@ class SimFileSystem : public platform::FileSystem {
   bool SetCompression(const std::string& path, bool compressed) override;
   bool RemoveFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
+  // Entries in the order NTFS lists them: names compared upper-cased.
   std::vector<platform::FolderEntry> ListFolder(const std::string& path) override;
+
+  // Runs at the start of each ListFolder, on the caller's thread, with its Windows path: a
+  // test makes a folder slow to list with it (a SimGate). Set before workers run.
+  std::function<void(const std::string& path)> beforeListing;
 
   // Test conveniences: whole-file access by Windows path.
   void WriteText(const std::string& path, const std::string& bytes);

@@ -33,6 +33,20 @@ std::optional<platform::UiLoop::Call> SimUiLoop::TakeQueued(bool wait) {
   return call;
 }
 
+bool SimUiLoop::AwaitQueuedOrIdle() {
+  std::unique_lock lock(mutex_);
+  arrived_.wait(lock, [this] { return !queue_.empty() || busyWorkers_ <= 0; });
+  return !queue_.empty();
+}
+
+void SimUiLoop::AdjustBusyWorkers(int delta) noexcept {
+  {
+    std::lock_guard lock(mutex_);
+    busyWorkers_ += delta;
+  }
+  arrived_.notify_all();
+}
+
 std::map<platform::TimerId, SimUiLoop::TimerEntry>::iterator SimUiLoop::NextTimer() {
   // Ties go to the older timer, the map's order.
   return std::min_element(timers_.begin(), timers_.end(),
@@ -58,6 +72,11 @@ bool SimUiLoop::PumpOne(Milliseconds timeout) {
     return true;
   }
   if (timeout <= Milliseconds::zero()) return false;
+  // A busy worker's work takes no virtual time: wait for what it brings, or for it to finish.
+  if (AwaitQueuedOrIdle()) {
+    if (Call call = *TakeQueued(false)) call();
+    return true;
+  }
   if (!haveTimer && timeout == kForever) {
     // Nothing on the virtual clock: only another thread can bring something.
     if (Call call = *TakeQueued(true)) call();
@@ -101,7 +120,7 @@ void SimUiLoop::Post(Call call) {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(call));
   }
-  arrived_.notify_one();
+  arrived_.notify_all();
 }
 
 void SimUiLoop::Wake() { Post(Call{}); }

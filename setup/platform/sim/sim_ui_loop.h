@@ -15,9 +15,9 @@ namespace zev::sim {
 // A deterministic message loop on a virtual clock. Posted calls and null messages run first, in
 // the order they came; then timers, earliest first. When nothing is queued, PumpOne moves the
 // clock straight to the next timer or to the end of its timeout, so long waits cost no real
-// time. Only a wait without timeout and without timers blocks for real, until another thread
-// posts or wakes. Threads other than the UI thread count as instantaneous: a test whose worker
-// runs while periodic timers are set sees those timers tick an unspecified number of times.
+// time. The clock stands still while a worker is busy: PumpOne then waits for real until
+// something is posted or every worker is done or idle (waiting at a SimGate). So a worker's
+// work takes no virtual time, and what timers see of it does not depend on the machine's speed.
 class SimUiLoop final : public platform::UiLoop {
  public:
   SimUiLoop();
@@ -34,6 +34,8 @@ class SimUiLoop final : public platform::UiLoop {
   // Posted calls and null messages not handled yet. Any thread.
   std::size_t QueuedCount() const;
 
+  void AdjustBusyWorkers(int delta) noexcept override;
+
  protected:
   platform::TimerId StartTimer(Milliseconds interval, Call onTick) override;
   void KillTimer(platform::TimerId id) noexcept override;
@@ -48,6 +50,8 @@ class SimUiLoop final : public platform::UiLoop {
   void CheckUiThread(const char* what) const;
   // The first queued entry (an empty call is a null message); waits for one when asked to.
   std::optional<Call> TakeQueued(bool wait);
+  // Waits until something is queued or no worker is busy; true when something is queued.
+  bool AwaitQueuedOrIdle();
   std::map<platform::TimerId, TimerEntry>::iterator NextTimer();
   void Tick(std::map<platform::TimerId, TimerEntry>::iterator timer);
 
@@ -56,6 +60,7 @@ class SimUiLoop final : public platform::UiLoop {
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<Call> queue_;
+  int busyWorkers_ = 0;
   // UI thread only.
   std::map<platform::TimerId, TimerEntry> timers_;
   platform::TimerId nextTimerId_ = 1;

@@ -8,6 +8,7 @@
 
 #include "command_harness.h"
 #include "setup/commands/installer_commands.h"
+#include "setup/commands/system_info_commands.h"
 #include "setup/engine/script_runner.h"
 
 namespace zev {
@@ -40,7 +41,9 @@ TEST(CatalogueTest, EveryHandlerBelongsToItsFamilyInTheCatalogue) {
   struct Family {
     std::span<const CommandSpec> table;
     CommandFamily family;
-  } families[] = {{FlowCommands(), CommandFamily::Flow}, {InstallerCommands(), CommandFamily::Installer}};
+  } families[] = {{FlowCommands(), CommandFamily::Flow},
+                  {InstallerCommands(), CommandFamily::Installer},
+                  {SystemInfoCommands(), CommandFamily::SystemInfo}};
   for (const auto& f : families) {
     for (const auto& spec : f.table) {
       const CatalogueEntry* entry = FindInCatalogue(spec.name);

@@ -10,6 +10,7 @@
 #include "commands/command_harness.h"
 #include "setup/engine/progress_report.h"
 #include "setup/platform/error.h"
+#include "setup/platform/sim/sim_gate.h"
 #include "setup/workers/worker.h"
 #include "setup/ui/dialog_pool.h"
 
@@ -537,6 +538,29 @@ TEST_F(WizardTest, ACancelConfirmedOnTheProgressPageStopsTheWorkerAndTheScriptSe
   EXPECT_TRUE(stopped);
   EXPECT_EQ(h.Value("AFTER"), "TRUE NOTMODAL") << "a modeless page stays; the script sees the cancel";
   EXPECT_EQ(h.machine.windows.Find("progress")->State("Cancel").enabled, false);
+  EXPECT_FALSE(pool.BackgroundBusy());
+}
+
+// A search held up in one folder: the user cancels meanwhile, the search ends there and the
+// script gets what it found before, and sees the cancel.
+TEST_F(WizardTest, ACancelDuringAFileSearchEndsItWithWhatItFound) {
+  WritePage("progress", ProgressPage());
+  auto& files = h.machine.files;
+  for (const char* file : {R"(C:\d\a.txt)", R"(C:\d\s\x.txt)", R"(C:\d\u\w.txt)", R"(C:\d\v\y.txt)"})
+    files.WriteText(file, "x");
+  h.machine.windows.user.messageBoxAnswers = {Answer::Yes};
+  sim::SimGate listed(h.machine.loop);
+  files.beforeListing = [&](const std::string& folder) {
+    if (folder != R"(C:\d\u\)") return;
+    h.machine.loop.Post([&] { h.machine.windows.Live("progress")->UserClick("Cancel"); });
+    h.machine.loop.Post([&] { listed.Open(); });  // after the waiting loop asked the search to stop
+    listed.Wait();
+  };
+  RunScript({Page("progress", "FALSE"), {"Find All Files", {R"(C:\d\*.txt)", "TRUE", "TRUE", "FOUND"}},
+             SetVar("AFTER", "$ABORT$")});
+  files.beforeListing = nullptr;
+  EXPECT_EQ(h.Value("FOUND"), R"(C:\d\s\x.txt|C:\d\s)");
+  EXPECT_EQ(h.Value("AFTER"), "TRUE");
   EXPECT_FALSE(pool.BackgroundBusy());
 }
 

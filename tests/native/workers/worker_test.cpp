@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "setup/platform/error.h"
+#include "setup/platform/sim/sim_gate.h"
 #include "setup/platform/sim/sim_ui_loop.h"
 #include "setup/workers/wait_for_worker.h"
 #include "support/task_worker.h"
@@ -18,13 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 
 using testing::TaskWorker;
-
-// Blocks the worker thread until the future is ready; a generous bound keeps a broken test
-// from hanging.
-void AwaitOnWorker(std::shared_future<void> released) {
-  if (released.wait_for(std::chrono::minutes(1)) != std::future_status::ready)
-    throw Error("never released");
-}
 
 class WorkerTest : public ::testing::Test {
  protected:
@@ -71,12 +66,11 @@ TEST_F(WorkerTest, EveryFailureStaysInTheWorkerAsItsMessage) {
 }
 
 TEST_F(WorkerTest, ATimerTicksDuringTheWaitOnTheVirtualClock) {
-  std::promise<void> tick;
-  std::shared_future<void> ticked = tick.get_future().share();
-  TaskWorker worker(loop, [ticked](TaskWorker&) { AwaitOnWorker(ticked); });
+  sim::SimGate ticked(loop);
+  TaskWorker worker(loop, [&ticked](TaskWorker&) { ticked.Wait(); });
   platform::Timer timer;
   timer = loop.SetTimer(3141ms, [&] {
-    tick.set_value();
+    ticked.Open();
     timer.Kill();
   });
   worker.Start();
@@ -85,27 +79,11 @@ TEST_F(WorkerTest, ATimerTicksDuringTheWaitOnTheVirtualClock) {
   EXPECT_EQ(loop.Now(), 3141ms);
 }
 
-TEST_F(WorkerTest, AWatchdogStopsAWorkerThatWaitsForItsStopRequest) {
-  TaskWorker worker(loop, [](TaskWorker& self) {
-    while (!self.StopRequested()) std::this_thread::yield();
-  });
-  platform::Timer watchdog;
-  watchdog = loop.SetTimer(15000ms, [&] {
-    worker.RequestStop();
-    watchdog.Kill();
-  });
-  worker.Start();
-  WaitForWorker(loop, worker);
-  EXPECT_TRUE(worker.Done());
-  EXPECT_EQ(loop.Now(), 15000ms);
-}
-
 TEST_F(WorkerTest, AFailingCallDuringTheWaitIsThrownOnlyAfterTheWorkerIsDone) {
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  TaskWorker worker(loop, [released](TaskWorker&) { AwaitOnWorker(released); });
+  sim::SimGate released(loop);
+  TaskWorker worker(loop, [&released](TaskWorker&) { released.Wait(); });
   loop.Post([&] {
-    release.set_value();
+    released.Open();
     throw Error("a dialog refresh failed");
   });
   worker.Start();
@@ -137,6 +115,68 @@ TEST_F(WorkerTest, AWorkerGoneBeforeItsDoneCallRanLeavesAHarmlessCall) {
   }
   EXPECT_EQ(loop.QueuedCount(), 2u) << "the done call and the null message";
   EXPECT_EQ(loop.PumpPending(), 2);
+}
+
+// The watchdog starts when the worker is asked to stop; a worker that never returns is given up
+// after it, and its thread, still holding the worker, ends later without harm.
+TEST_F(WorkerTest, AWatchdogGivesUpAWorkerThatDoesNotStop) {
+  sim::SimGate released(loop);
+  std::promise<void> ended;
+  auto worker = std::make_shared<TaskWorker>(loop, [&released, &ended](TaskWorker&) {
+    released.Wait();  // ignores the stop request, as a blocked download would
+    ended.set_value();
+  });
+  platform::Timer cancel = loop.SetTimer(2000ms, [&] { cancel.Kill(); });
+  WaitTurns turns{.after = [&] {
+                    if (!cancel.Active()) worker->RequestStop();
+                  },
+                  .watchdog = 15000ms};
+  worker->Start();
+  WaitForWorker(loop, *worker, turns);
+  EXPECT_TRUE(worker->Done());
+  EXPECT_TRUE(worker->Abandoned());
+  EXPECT_EQ(worker->Failure(), kAbandonedFailure);
+  EXPECT_EQ(loop.Now(), 17000ms) << "15 seconds after the stop request";
+  std::future<void> end = ended.get_future();
+  std::weak_ptr<TaskWorker> left = worker;
+  worker.reset();
+  EXPECT_FALSE(left.expired()) << "the running thread keeps the worker";
+  released.Open();
+  ASSERT_EQ(end.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+  for (int i = 0; i < 6000 && !left.expired(); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(left.expired()) << "the thread let the worker go when it ended";
+  EXPECT_EQ(loop.QueuedCount(), 0u) << "an abandoned worker posts nothing";
+}
+
+// A worker that honours the stop request ends with its own result, however slow the machine:
+// while it winds down it is busy, and the clock (with the watchdog on it) stands still.
+TEST_F(WorkerTest, AWatchdogLeavesAWorkerThatStopsInTimeAlone) {
+  sim::SimGate interrupted(loop);  // its long operation, which the stop request interrupts
+  auto worker = std::make_shared<TaskWorker>(loop, [&interrupted](TaskWorker&) {
+    interrupted.Wait();
+    std::this_thread::sleep_for(50ms);
+  });
+  platform::Timer cancel = loop.SetTimer(2000ms, [&] {
+    cancel.Kill();
+    worker->RequestStop();
+    interrupted.Open();
+  });
+  worker->Start();
+  WaitForWorker(loop, *worker, {.watchdog = 15000ms});
+  EXPECT_FALSE(worker->Abandoned());
+  EXPECT_EQ(worker->Failure(), std::nullopt);
+  EXPECT_EQ(loop.Now(), 2000ms);
+}
+
+TEST_F(WorkerTest, OnlyASharedStartedWorkerCanBeGivenUp) {
+  TaskWorker owned(loop, [](TaskWorker&) {});
+  EXPECT_THROW(owned.Abandon("x"), Error);
+  owned.Start();
+  EXPECT_THROW(owned.Abandon("x"), Error);
+  EXPECT_THROW(WaitForWorker(loop, owned, {.watchdog = 15000ms}), Error);
+  WaitForWorker(loop, owned);
+  auto shared = std::make_shared<TaskWorker>(loop, [](TaskWorker&) {});
+  EXPECT_THROW(shared->Abandon("x"), Error) << "not started";
 }
 
 }  // namespace
