@@ -370,6 +370,9 @@ expect_report() {
   echo "ok   the script received LICENSE $1 and TARGETDIR $2"
 }
 
+# Keys go to a page only once it has settled after coming up: every page is photographed (the
+# shot helper waits half a second) before the first key, as in wizard_pages.sh.
+
 # 1. Accepting the licence and typing a folder.
 start
 licence=$(wait_page "")
@@ -406,6 +409,7 @@ shot licence-3-preset
 key Tab
 target=$(timed_next "$licence")
 echo "ok   box ticked from the start: Return goes on at once"
+shot target-3-shown
 type_folder "$missing_drive_folder"
 key Return
 expect_report TRUE "$missing_drive_folder"
@@ -416,8 +420,10 @@ finish 101
 # 3. Cancel on the folder page, answered Yes.
 start LICENSE=TRUE
 licence=$(wait_page "")
+shot licence-4-preset
 key Tab
 target=$(timed_next "$licence")
+shot target-4-shown
 key Escape
 wait_box
 key y
