@@ -5,9 +5,12 @@
 namespace zev::ui {
 namespace {
 
-// "C:\A\B\" -> "C:\A\"; "C:\" and names without a backslash have no parent.
+// "C:\A\B\" -> "C:\A\"; "C:\" and names without a backslash have no parent. A drive is the
+// top even when it stands inside a path ("C:\A\D:\"): the walk up must end there, or a target
+// on a missing drive would keep it climbing on the same name for ever.
 std::string ParentFolder(std::string folder) {
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  if (folder.empty() || folder.back() == ':') return {};
   return FolderOf(folder);
 }
 

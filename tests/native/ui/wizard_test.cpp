@@ -340,6 +340,39 @@ TEST_F(WizardTest, BrowsingMovesTheMissingPartOfTheTargetUnderTheChosenFolder) {
   }
 }
 
+TEST_F(WizardTest, ATargetOnAMissingDriveSplitsAtTheDriveWhenThePageIsShown) {
+  // The deepest existing folder is looked for each time the page comes up; a drive that is not
+  // there (or one typed into the middle of a path) is where the search ends.
+  WritePage("folder", PageFile("folder", 400, 300,
+                               "  object Target: TEdit\n"
+                               "    Left = 10\n    Top = 40\n    Width = 300\n    Height = 21\n"
+                               "    Hint = '$TARGETDIR$'\n    Tag = 2\n"
+                               "  end\n"
+                               "  object Browse: TButton\n"
+                               "    Left = 320\n    Top = 40\n    Width = 75\n    Height = 25\n"
+                               "    Caption = 'Browse...'\n    Tag = 4\n"
+                               "  end\n"));
+  struct Case {
+    std::string target;
+    std::string result;
+  } cases[] = {
+      {R"(Q:\Apps\TX880\)", R"(D:\Tools\Apps\TX880\)"},
+      {R"(C:\Apps\TX880\C:\Program Files\TX880\)", R"(D:\Tools\Program Files\TX880\)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    WizardRun fresh;
+    fresh.WritePage("folder", h.machine.files.ReadText(h.state.supportDir + "folder.dfm"));
+    fresh.h.machine.files.CreateFolders(R"(C:\Apps\)");
+    auto& user = fresh.h.machine.windows.user;
+    user.folderChoices = {std::string(R"(D:\Tools)")};
+    user.steps = {Click("Browse"), Click("Next")};
+    fresh.RunScript({SetVar("TARGETDIR", c.target), Page("folder")});
+    EXPECT_EQ(fresh.h.Value("WIZARD"), "NEXT");
+    EXPECT_EQ(fresh.h.Value("TARGETDIR"), c.result);
+  }
+}
+
 TEST_F(WizardTest, AnEditShowsItsVariableOrItsRoleAndWhatTheUserTypesGoesBack) {
   WritePage("names", PageFile("names", 400, 300,
                               "  object Folder: TEdit\n"

@@ -7,8 +7,9 @@ wizard_titles() {
   box_title="$1 - Kestrix Wizard"
 }
 
+# To standard error: a failure inside $(wait_page ...) must still be seen.
 fail() {
-  echo "FAIL: $*"
+  echo "FAIL: $*" >&2
   zev_wine_screenshot "failed" >/dev/null || true
   exit 1
 }
