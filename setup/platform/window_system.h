@@ -45,6 +45,9 @@ struct DialogEvents {
   // The user scrolled a memo or rich edit vertically (scroll bar or mouse wheel); its
   // VerticalScrollOf tells where it now stands.
   std::function<void(const std::string& component)> scrolled;
+  // The user released a key in a one-line edit, after the edit handled it: its text and
+  // selection (Read) show where the caret now stands.
+  std::function<void(const std::string& component)> keyUp;
 };
 
 // A window built from a form model. Its controls are reached by component name, the form itself

@@ -3,34 +3,25 @@
 #include <algorithm>
 
 #include "setup/core/text_lines.h"
+#include "setup/platform/error.h"
 #include "setup/platform/text_util.h"
+#include "setup/ui/folder_controls.h"
 
 namespace zev::ui {
 namespace {
 
 using Step = void (*)(Binding&, const Component&);
+using Follow = void (*)(Binding&, const Component&, const std::string& value);
 
 struct ClassBinding {
   std::string_view className;
-  Step prepare;  // nothing: Prepare leaves the control alone
-  Step write;    // nothing: the control writes no variable
+  Step prepare;   // nothing: Prepare leaves the control alone
+  Step write;     // nothing: the control writes no variable
+  Follow follow;  // nothing: Tag 100 means nothing to the control
 };
 
 platform::DialogWindow& Window(Binding& b) { return *b.form.window; }
 
-// The bound variable's value (references expanded); nothing when unbound or undefined.
-std::optional<std::string> BoundValue(Binding& b, const Component& c) {
-  const std::string bound = BoundVariable(c);
-  if (bound.empty()) return std::nullopt;
-  std::string value = b.variables.VariableValueOrMarker(bound);
-  if (value == kAbsentVariableMarker) return std::nullopt;
-  return value;
-}
-
-void Write(Binding& b, const Component& c, const std::string& value, std::string_view phase) {
-  const std::string bound = BoundVariable(c);
-  if (!bound.empty()) b.variables.SetVariable(bound, value, phase);
-}
 
 std::string Text(Binding& b, const Component& c) { return Window(b).Read(c.Name()).text.value_or(""); }
 
@@ -147,23 +138,25 @@ void PrepareComboBox(Binding& b, const Component& c) {
   }
 }
 
-void WriteEdit(Binding& b, const Component& c) { Write(b, c, Text(b, c), "Edit1Change"); }
-void WriteMaskEdit(Binding& b, const Component& c) { Write(b, c, Text(b, c), "MaskEdit1Change"); }
-void WriteMemo(Binding& b, const Component& c) { Write(b, c, NewlinesToText(Text(b, c)), "Memo1Change"); }
+void FollowEdit(Binding& b, const Component& c, const std::string& value) { Window(b).Apply(c.Name(), {.text = value}); }
+
+void WriteEdit(Binding& b, const Component& c) { WriteBound(b, c, Text(b, c), "Edit1Change"); }
+void WriteMaskEdit(Binding& b, const Component& c) { WriteBound(b, c, Text(b, c), "MaskEdit1Change"); }
+void WriteMemo(Binding& b, const Component& c) { WriteBound(b, c, NewlinesToText(Text(b, c)), "Memo1Change"); }
 void WriteRichEdit(Binding& b, const Component& c) {
-  Write(b, c, NewlinesToText(Text(b, c)), "RichEdit1Change");
+  WriteBound(b, c, NewlinesToText(Text(b, c)), "RichEdit1Change");
 }
-void WriteComboBox(Binding& b, const Component& c) { Write(b, c, Text(b, c), "ComboBox1Change"); }
+void WriteComboBox(Binding& b, const Component& c) { WriteBound(b, c, Text(b, c), "ComboBox1Change"); }
 
 const char* Truth(bool value) { return value ? "TRUE" : "FALSE"; }
 
 void WriteCheckBox(Binding& b, const Component& c) {
-  Write(b, c, Truth(Window(b).Read(c.Name()).checked.value_or(false)), "CheckBox1Click");
+  WriteBound(b, c, Truth(Window(b).Read(c.Name()).checked.value_or(false)), "CheckBox1Click");
 }
 
 void WriteRadios(Binding& b, const Component& c) {
   if (EqualsIgnoreCase(c.ClassName(), "TRzRadioButton"))
-    Write(b, c, Truth(Window(b).Read(c.Name()).checked.value_or(false)), "RadioButton1Click");
+    WriteBound(b, c, Truth(Window(b).Read(c.Name()).checked.value_or(false)), "RadioButton1Click");
   for (const Component& child : c.Children()) WriteRadios(b, child);
 }
 
@@ -177,7 +170,7 @@ void WriteListBox(Binding& b, const Component& c) {
   std::string value;
   const int index = now.selectedIndex.value_or(-1);
   if (index >= 0) value = (*now.items)[static_cast<std::size_t>(index)] + std::string(kNewlineMarker);
-  Write(b, c, value, "ListBox1Click");
+  WriteBound(b, c, value, "ListBox1Click");
 }
 
 void WriteCheckList(Binding& b, const Component& c) {
@@ -185,11 +178,11 @@ void WriteCheckList(Binding& b, const Component& c) {
   std::string value;
   for (std::size_t i = 0; i < now.items->size(); ++i)
     if ((*now.itemChecks)[i]) value += (*now.items)[i] + std::string(kNewlineMarker);
-  Write(b, c, value, "CheckListBox1ClickCheck");
+  WriteBound(b, c, value, "CheckListBox1ClickCheck");
 }
 
 void WriteTrackBar(Binding& b, const Component& c) {
-  Write(b, c, std::to_string(Window(b).Read(c.Name()).position.value_or(0)), "TrackBar1Change");
+  WriteBound(b, c, std::to_string(Window(b).Read(c.Name()).position.value_or(0)), "TrackBar1Change");
 }
 
 // The selected node's own text, only when one is selected.
@@ -198,32 +191,38 @@ void WriteTreeView(Binding& b, const Component& c) {
   const int index = now.selectedIndex.value_or(-1);
   if (index < 0) return;
   const std::string& path = (*now.items)[static_cast<std::size_t>(index)];
-  Write(b, c, path.substr(path.find_last_of('\\') + 1), "TreeView1Change");
+  WriteBound(b, c, path.substr(path.find_last_of('\\') + 1), "TreeView1Change");
 }
 
 constexpr ClassBinding kBindings[] = {
-    {"TLabel", PrepareCaption, nullptr},
-    {"TButton", PrepareCaption, nullptr},
-    {"TRzBmpButton", PrepareCaption, nullptr},
-    {"TSpeedButton", PrepareCaption, nullptr},
-    {"TBitBtn", PrepareCaption, nullptr},
-    {"TPanel", PrepareCaption, nullptr},
-    {"TGroupBox", PrepareCaption, nullptr},
-    {"TTabSheet", PrepareCaption, nullptr},
-    {"TStaticText", PrepareStaticText, nullptr},
-    {"TRzCheckBox", PrepareChoice, WriteCheckBox},
-    {"TRzRadioButton", PrepareChoice, WriteRadioButton},
-    {"TEdit", PrepareEdit, WriteEdit},
-    {"TMaskEdit", PrepareEdit, WriteMaskEdit},
-    {"TMemo", PrepareMemo, WriteMemo},
-    {"TRichEdit", PrepareMemo, WriteRichEdit},
-    {"TProgressBar", PrepareProgressBar, nullptr},
-    {"TGauge", PrepareGauge, nullptr},
-    {"TTrackBar", PrepareTrackBar, WriteTrackBar},
-    {"TListBox", PrepareListBox, WriteListBox},
-    {"TCheckListBox", PrepareCheckList, WriteCheckList},
-    {"TComboBox", PrepareComboBox, WriteComboBox},
-    {"TTreeView", nullptr, WriteTreeView},
+    {"TLabel", PrepareCaption, nullptr, nullptr},
+    {"TButton", PrepareCaption, nullptr, nullptr},
+    {"TRzBmpButton", PrepareCaption, nullptr, nullptr},
+    {"TSpeedButton", PrepareCaption, nullptr, nullptr},
+    {"TBitBtn", PrepareCaption, nullptr, nullptr},
+    {"TPanel", PrepareCaption, nullptr, nullptr},
+    {"TGroupBox", PrepareCaption, nullptr, nullptr},
+    {"TTabSheet", PrepareCaption, nullptr, nullptr},
+    {"TStaticText", PrepareStaticText, nullptr, nullptr},
+    {"TRzCheckBox", PrepareChoice, WriteCheckBox, nullptr},
+    {"TRzRadioButton", PrepareChoice, WriteRadioButton, nullptr},
+    {"TEdit", PrepareEdit, WriteEdit, FollowEdit},
+    {"TMaskEdit", PrepareEdit, WriteMaskEdit, FollowEdit},
+    {"TMemo", PrepareMemo, WriteMemo, nullptr},
+    {"TRichEdit", PrepareMemo, WriteRichEdit, nullptr},
+    {"TProgressBar", PrepareProgressBar, nullptr, nullptr},
+    {"TGauge", PrepareGauge, nullptr, nullptr},
+    {"TTrackBar", PrepareTrackBar, WriteTrackBar, nullptr},
+    {"TListBox", PrepareListBox, WriteListBox, nullptr},
+    {"TCheckListBox", PrepareCheckList, WriteCheckList, nullptr},
+    {"TComboBox", PrepareComboBox, WriteComboBox, nullptr},
+    {"TTreeView", nullptr, WriteTreeView, nullptr},
+    {"TFileListBox", PrepareFolderControl, WriteFolderControl, FollowFolderControl},
+    {"TDirectoryListBox", PrepareFolderControl, WriteFolderControl, FollowFolderControl},
+    {"TDriveComboBox", PrepareFolderControl, WriteFolderControl, FollowFolderControl},
+    {"TPTShellTree", PrepareFolderControl, WriteFolderControl, FollowFolderControl},
+    {"TPTShellList", PrepareFolderControl, WriteFolderControl, FollowFolderControl},
+    {"TPTShellCombo", PrepareFolderControl, WriteFolderControl, FollowFolderControl},
 };
 
 const ClassBinding* BindingOf(const std::string& className) {
@@ -238,15 +237,32 @@ void PrepareTree(Binding& b, const Component& c) {
 }
 
 void SyncTree(Binding& b, const Component& c) {
-  const bool edit = EqualsIgnoreCase(c.ClassName(), "TEdit") || EqualsIgnoreCase(c.ClassName(), "TMaskEdit");
-  if (edit && c.IntegerOr("Tag", 0) == 100) {
-    const std::string bound = BoundVariable(c);
-    if (!bound.empty()) Window(b).Apply(c.Name(), {.text = b.variables.ExpandPath(b.variables.GetVariable(bound))});
+  const ClassBinding* row = BindingOf(c.ClassName());
+  const std::string bound = BoundVariable(c);
+  if (row && row->follow && c.IntegerOr("Tag", 0) == 100 && !bound.empty()) {
+    try {
+      row->follow(b, c, b.variables.ExpandPath(b.variables.GetVariable(bound)));
+    } catch (const Error&) {
+      // A control that cannot take the value keeps what it showed; the others still follow.
+    }
   }
   for (const Component& child : c.Children()) SyncTree(b, child);
 }
 
 }  // namespace
+
+std::optional<std::string> BoundValue(const Binding& b, const Component& c) {
+  const std::string bound = BoundVariable(c);
+  if (bound.empty()) return std::nullopt;
+  std::string value = b.variables.VariableValueOrMarker(bound);
+  if (value == kAbsentVariableMarker) return std::nullopt;
+  return value;
+}
+
+void WriteBound(Binding& b, const Component& c, const std::string& value, std::string_view phase) {
+  const std::string bound = BoundVariable(c);
+  if (!bound.empty()) b.variables.SetVariable(bound, value, phase);
+}
 
 std::string BoundVariable(const Component& control) {
   return ToUpperAscii(VariableNameOf(control.TextOr("Hint", "")));

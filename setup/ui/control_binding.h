@@ -6,6 +6,7 @@
 #include <string>
 
 #include "setup/engine/variables.h"
+#include "setup/platform/file_system.h"
 #include "setup/ui/dialog_form.h"
 
 namespace zev::ui {
@@ -18,7 +19,8 @@ using TextRefresher =
 struct Binding {
   DialogForm& form;
   Variables& variables;
-  const TextRefresher& refresh;
+  TextRefresher refresh;
+  platform::FileSystem& files;  // what the folder controls show
 };
 
 // Prepare: every control of the page in creation order (the form itself is the caller's).
@@ -28,8 +30,15 @@ void PrepareControls(Binding& binding);
 // its variable takes the new value. False when its class writes nothing back.
 bool WriteBack(Binding& binding, const Component& control);
 
-// Controls with Tag 100 follow their variables (after a change that may have moved them).
+// Controls with Tag 100 follow their variables (after a change that may have moved them); a
+// control that cannot show its value is left as it is.
 void SyncFollowers(Binding& binding);
+
+// The bound variable's value (references expanded); nothing when unbound or undefined.
+std::optional<std::string> BoundValue(const Binding& binding, const Component& control);
+
+// Sets the control's variable with the handler's phase text; nothing when it is not bound.
+void WriteBound(Binding& binding, const Component& control, const std::string& value, std::string_view phase);
 
 // The variable a control is bound to by its Hint, upper case; empty when it is not bound.
 std::string BoundVariable(const Component& control);

@@ -1,6 +1,9 @@
 #include "setup/ui/control_plans.h"
 
+#include <algorithm>
+
 #include "setup/ui/bitmap_file.h"
+#include "setup/ui/edit_mask.h"
 #include "setup/ui/picture_data.h"
 #include "setup/ui/plan_properties.h"
 
@@ -118,8 +121,12 @@ void PlanButton(const Component& c, PlannedControl& button) {
 void PlanEdit(const Component& c, PlannedControl& edit) {
   edit.state.text = c.TextOr("Text", "");
   edit.readOnly = c.BooleanOr("ReadOnly", false);
+  edit.state.selection = TextSelection{};
   edit.maxLength = ReadInt(c, "MaxLength", 0);
   if (edit.maxLength < 0) throw Error("Property MaxLength of " + c.Describe() + " is out of range");
+  // A masked edit holds no more than its mask lays out.
+  if (const std::size_t positions = MaskPositions(c.TextOr("EditMask", "")))
+    edit.maxLength = static_cast<int>(std::min<std::size_t>(positions, 0x7FFFFFFF));
   const std::string password = c.TextOr("PasswordChar", "");
   edit.passwordChar = password.empty() || password == "#0" ? 0 : password.front();
   edit.colour = ReadColour(c, "Color", kWindowColour);

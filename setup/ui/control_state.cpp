@@ -21,6 +21,7 @@ enum Field : unsigned {
   kBounds = 1u << 9,
   kItemChecks = 1u << 10,
   kMarquee = 1u << 11,
+  kSelection = 1u << 12,
 };
 
 constexpr unsigned kEveryControl = kEnabled | kVisible | kBounds;
@@ -30,7 +31,7 @@ unsigned FieldsOf(ControlKind kind) {
     case ControlKind::Form:
     case ControlKind::Label:
     case ControlKind::Button:
-    case ControlKind::Edit:
+    case ControlKind::Edit: return kEveryControl | kText | kSelection;
     case ControlKind::Memo:
     case ControlKind::GroupBox:
     case ControlKind::Panel:
@@ -64,6 +65,7 @@ constexpr FieldName kFieldNames[] = {
     {kMinimum, "minimum"},     {kMaximum, "maximum"},       {kItems, "items"},
     {kSelectedIndex, "selected index"}, {kEnabled, "enabled state"}, {kVisible, "visibility"},
     {kBounds, "bounds"},       {kItemChecks, "item checks"}, {kMarquee, "marquee style"},
+    {kSelection, "text selection"},
 };
 
 unsigned FieldsSet(const ControlState& s) {
@@ -80,6 +82,7 @@ unsigned FieldsSet(const ControlState& s) {
   if (s.bounds) set |= kBounds;
   if (s.itemChecks) set |= kItemChecks;
   if (s.marquee) set |= kMarquee;
+  if (s.selection) set |= kSelection;
   return set;
 }
 
@@ -125,6 +128,8 @@ ControlState Merged(ControlKind kind, ControlState state, const ControlState& ch
   Take(state.bounds, change.bounds);
   Take(state.itemChecks, change.itemChecks);
   Take(state.marquee, change.marquee);
+  Take(state.selection, change.selection);
+  if (change.text && !change.selection && state.selection) state.selection = TextSelection{};
   // New items start unchecked and unselected unless the change says otherwise.
   if (change.items && FieldsOf(kind) & kItemChecks && !change.itemChecks)
     state.itemChecks = std::vector<bool>(change.items->size(), false);
@@ -153,6 +158,13 @@ ControlState Merged(ControlKind kind, ControlState state, const ControlState& ch
       throw Error(owner + ": the minimum " + std::to_string(*state.minimum) +
                   " lies above the maximum " + std::to_string(*state.maximum));
     if (state.position) state.position = std::clamp(*state.position, *state.minimum, *state.maximum);
+  }
+  if (state.selection && state.text) {
+    // As an edit does: the selection stays within the text.
+    const int size = static_cast<int>(state.text->size());
+    TextSelection& s = *state.selection;
+    s.start = std::clamp(s.start, 0, size);
+    s.length = std::clamp(s.length, 0, size - s.start);
   }
   return state;
 }

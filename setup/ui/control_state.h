@@ -37,6 +37,14 @@ enum class ControlKind {
   NonVisual,
 };
 
+// Where an edit's caret stands: the selection's first character and its length (0: nothing is
+// selected, the caret stands at start), both in characters.
+struct TextSelection {
+  int start = 0;
+  int length = 0;
+  bool operator==(const TextSelection&) const = default;
+};
+
 // A control's state. In a change, the fields that are set are applied; in what a control reports,
 // the fields it has are set.
 struct ControlState {
@@ -53,6 +61,8 @@ struct ControlState {
   std::optional<bool> visible;
   std::optional<platform::Rect> bounds;
   std::optional<bool> marquee;  // progress bars: indeterminate, moving on their own
+  // Edits: kept within the text; new text puts the caret before its first character.
+  std::optional<TextSelection> selection;
   bool operator==(const ControlState&) const = default;
 };
 

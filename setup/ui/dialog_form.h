@@ -1,6 +1,7 @@
 #pragma once
 // One wizard page: the form loaded from a dialog file for one "Display Dialog" command, its
 // window and what the page keeps between displays.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,9 @@ struct DialogForm {
   // TARGETDIR split when the page was shown: its deepest existing folder and the rest.
   std::string targetAtShow;
   std::string targetTail;
+  // The folder (a drive's root for drive boxes) each folder control shows, by control name in
+  // upper case; a control that has shown none has no entry. Kept between displays.
+  std::map<std::string, std::string> folderLocations;
 };
 
 }  // namespace zev::ui

@@ -9,7 +9,9 @@
 #include "setup/platform/file_text.h"
 #include "setup/platform/text_util.h"
 #include "setup/ui/dialog_model_loader.h"
+#include "setup/ui/edit_mask.h"
 #include "setup/ui/feature_controls.h"
+#include "setup/ui/folder_controls.h"
 #include "setup/ui/form_file.h"
 #include "setup/ui/form_plan.h"
 #include "setup/ui/page_progress.h"
@@ -129,6 +131,7 @@ void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
   form->events.scrolled = [this, page](const std::string& component) {
     if (page->bound && NoteScrolled(*page, component)) EvaluateRules(*page);
   };
+  form->events.keyUp = [this, page](const std::string& component) { OnKeyUp(*page, component); };
   form->progressTimer = context_.platform.loop.SetTimer(kProgressInterval, [this] {
     if (backgroundBusy_) Refresh({std::string(kProgressFromVariables)}, true);
   });
@@ -161,8 +164,7 @@ std::string DialogPool::RefreshedText(const DialogForm& form, const std::string&
 void DialogPool::Prepare(const std::string& key) {
   DialogForm& form = FormOf(key);
   WindowOf(form);
-  const TextRefresher refresh = RefresherFor(form);
-  Binding binding{form, context_.variables, refresh};
+  Binding binding = BindingFor(form);
   FeatureContext features = FeaturesOf(form);
   form.bound = true;
   {
@@ -188,6 +190,10 @@ void DialogPool::Prepare(const std::string& key) {
 
 FeatureContext DialogPool::FeaturesOf(DialogForm& form) {
   return {form, context_.session.components, context_.messages, context_.variables};
+}
+
+Binding DialogPool::BindingFor(DialogForm& form) {
+  return {form, context_.variables, RefresherFor(form), context_.platform.files};
 }
 
 TextRefresher DialogPool::RefresherFor(DialogForm& form) {
@@ -397,8 +403,7 @@ void DialogPool::OnClick(DialogForm& form, const std::string& component) {
   const Component* control = form.model.root.FindComponent(component);
   if (!control) return;
   // Check boxes and radio buttons write their variables; their click has no role.
-  const TextRefresher refresh = RefresherFor(form);
-  Binding binding{form, context_.variables, refresh};
+  Binding binding = BindingFor(form);
   if (WriteBack(binding, *control)) {
     EvaluateRules(form);
     return;
@@ -422,21 +427,33 @@ void DialogPool::OnChange(DialogForm& form, const std::string& component) {
   if (!form.bound || updating_) return;
   const Component* control = form.model.root.FindComponent(component);
   if (!control) return;
-  const TextRefresher refresh = RefresherFor(form);
-  Binding binding{form, context_.variables, refresh};
+  Binding binding = BindingFor(form);
   FeatureContext features = FeaturesOf(form);
   FocusFeature(features, *control);
   ApplyFeatureChecks(features, *control);
   WriteBack(binding, *control);
   if (EqualsIgnoreCase(control->ClassName(), "TEdit")) AdvanceWhenFull(form, *control);
   RefreshDependents(form);
+  if (IsFolderControl(*control) && TagOf(*control) == 1)
+    if (std::optional<std::string> folder = ChosenFolder(binding, *control)) SetTargetFolder(form, *folder);
   EvaluateRules(form);
+}
+
+void DialogPool::OnKeyUp(DialogForm& form, const std::string& component) {
+  if (!form.bound || updating_) return;
+  const Component* control = form.model.root.FindComponent(component);
+  if (!control || !EqualsIgnoreCase(control->ClassName(), "TMaskEdit")) return;
+  // Nothing selected and the caret past the mask's last position: the edit is done with.
+  const std::size_t positions = MaskedEditLength(*control);
+  const ControlState now = form.window->Read(control->Name());
+  const TextSelection caret = now.selection.value_or(TextSelection{});
+  if (positions > 0 && caret.length == 0 && static_cast<std::size_t>(caret.start) >= positions)
+    FocusNextInTabOrder(form, *control);
 }
 
 void DialogPool::RefreshDependents(DialogForm& form) {
   FlagScope updating(updating_, true);
-  const TextRefresher refresh = RefresherFor(form);
-  Binding binding{form, context_.variables, refresh};
+  Binding binding = BindingFor(form);
   SyncFollowers(binding);
   FeatureContext features = FeaturesOf(form);
   RefreshInformationTexts(features);
@@ -446,7 +463,11 @@ void DialogPool::AdvanceWhenFull(DialogForm& form, const Component& edit) {
   const std::int64_t maxLength = edit.IntegerOr("MaxLength", 0);
   if (maxLength <= 0 || static_cast<std::int64_t>(form.window->Read(edit.Name()).text.value_or("").size()) < maxLength)
     return;
-  const Component* next = NextInTabOrder(form.model.root, edit);
+  FocusNextInTabOrder(form, edit);
+}
+
+void DialogPool::FocusNextInTabOrder(DialogForm& form, const Component& control) {
+  const Component* next = NextInTabOrder(form.model.root, control);
   if (!next) return;
   try {
     form.window->Focus(next->Name());
@@ -470,8 +491,11 @@ void DialogPool::AskToCancel(DialogForm& form, const Component& control) {
 
 void DialogPool::BrowseTarget(DialogForm& form) {
   std::optional<std::string> chosen = context_.platform.windows.BrowseForFolder(form.window->Handle());
-  if (!chosen) return;
-  const std::string text = NewTargetText(form.targetAtShow, form.targetTail, *chosen);
+  if (chosen) SetTargetFolder(form, *chosen);
+}
+
+void DialogPool::SetTargetFolder(DialogForm& form, const std::string& folder) {
+  const std::string text = NewTargetText(form.targetAtShow, form.targetTail, folder);
   // Each edit's own change handler writes its variable, as if the user had typed the text.
   for (const Component* edit : TargetEdits(form)) {
     form.window->Apply(edit->Name(), {.text = text});

@@ -63,11 +63,18 @@ class DialogPool final : public DialogService, public ProgressService, public Ba
   void OnChange(DialogForm& form, const std::string& component);
   // An edit whose text reached its maximum length passes the focus on in tab order.
   void AdvanceWhenFull(DialogForm& form, const Component& edit);
+  // A masked edit whose caret went past its mask passes the focus on.
+  void OnKeyUp(DialogForm& form, const std::string& component);
+  // The control beside it one higher in tab order takes the focus, when it can.
+  void FocusNextInTabOrder(DialogForm& form, const Component& control);
   // After a value changed: the Tag-100 followers and the information texts.
   void RefreshDependents(DialogForm& form);
   bool OnCloseQuery(DialogForm& form);
   void AskToCancel(DialogForm& form, const Component& control);
   void BrowseTarget(DialogForm& form);
+  // The installation folder follows a folder the user chose: every Tag-2 edit gets the new
+  // target text and runs its change handler.
+  void SetTargetFolder(DialogForm& form, const std::string& folder);
   void BrowseIntoVariable(DialogForm& form, const Component& control);
   void MakeDisplayed(DialogForm& form);
   void Place(DialogForm& form);
@@ -80,6 +87,7 @@ class DialogPool final : public DialogService, public ProgressService, public Ba
   void HideWindowOf(DialogForm* form);
   void EvaluateRules(DialogForm& form);
   TextRefresher RefresherFor(DialogForm& form);
+  Binding BindingFor(DialogForm& form);
   FeatureContext FeaturesOf(DialogForm& form);
 
   EngineContext& context_;

@@ -31,6 +31,7 @@ ControlState FieldsLike(const ControlState& read, const ControlState& like) {
   Pick(picked.visible, read.visible, like.visible);
   Pick(picked.bounds, read.bounds, like.bounds);
   Pick(picked.marquee, read.marquee, like.marquee);
+  Pick(picked.selection, read.selection, like.selection);
   return picked;
 }
 
@@ -48,6 +49,7 @@ void PrintTo(const ControlState& s, std::ostream* out) {
   if (s.visible) *out << "visible=" << *s.visible << " ";
   if (s.bounds) *out << "bounds=" << s.bounds->left << "," << s.bounds->top << "," << s.bounds->width << "x" << s.bounds->height << " ";
   if (s.marquee) *out << "marquee=" << *s.marquee << " ";
+  if (s.selection) *out << "selection=" << s.selection->start << "+" << s.selection->length << " ";
   *out << "}";
 }
 

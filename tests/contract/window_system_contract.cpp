@@ -140,6 +140,13 @@ std::vector<Case> Cases() {
        {Reads("Bar", {.marquee = false}), Apply("Bar", {.marquee = true}), Reads("Bar", {.marquee = true}),
         Apply("Bar", {.marquee = false}), Apply("Bar", {.position = 10}), Reads("Bar", {.position = 10, .marquee = false})},
        {}},
+      // New text puts the caret before it; a selection stays within the text.
+      {"AnEditsCaretAsApplied",
+       {Apply("Name", {.text = std::string("abcdef")}), Reads("Name", {.selection = ui::TextSelection{0, 0}}),
+        Apply("Name", {.selection = ui::TextSelection{2, 3}}), Reads("Name", {.selection = ui::TextSelection{2, 3}}),
+        Apply("Name", {.selection = ui::TextSelection{4, 9}}), Reads("Name", {.selection = ui::TextSelection{4, 2}}),
+        Apply("Name", {.text = std::string("xy")}), Reads("Name", {.text = std::string("xy"), .selection = ui::TextSelection{0, 0}})},
+       {}},
       {"ClickingARadioButtonChecksItAlone",
        {kShow, Click("Second"), Reads("Second", {.checked = true}), Reads("First", {.checked = false})},
        {"click Second"}},

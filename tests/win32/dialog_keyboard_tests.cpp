@@ -27,9 +27,14 @@ class DialogKeyboardTest : public ::testing::Test {
                                ++closeQueries;
                                return false;
                              },
-                             .click = [this](const std::string& c) { clicks.push_back(c); }});
+                             .click = [this](const std::string& c) { clicks.push_back(c); },
+                             .keyUp = [this](const std::string& c) {
+                               const ui::TextSelection at = window->Read(c).selection.value_or(ui::TextSelection{-1, -1});
+                               keyUps.push_back(c + " " + std::to_string(at.start) + "+" + std::to_string(at.length));
+                             }});
     form = reinterpret_cast<HWND>(window->Handle());
     clicks.clear();
+    keyUps.clear();
     closeQueries = 0;
   }
   HWND Native(const char* component) const {
@@ -46,6 +51,7 @@ class DialogKeyboardTest : public ::testing::Test {
   std::unique_ptr<platform::DialogWindow> window;
   HWND form = nullptr;
   Strings clicks;
+  Strings keyUps;  // component and where its caret stood: "Name 5+0"
   int closeQueries = 0;
 };
 
@@ -107,6 +113,18 @@ TEST_F(DialogKeyboardTest, ArrowKeysMoveThroughARadioGroupCheckingAsTheyGo) {
   EXPECT_EQ(GetFocus(), Native("Second"));
   EXPECT_EQ(window->Read("Second").checked, true);
   EXPECT_EQ(window->Read("First").checked, false);
+}
+
+// The edit has handled the key when the form hears of its release: the caret has moved.
+TEST_F(DialogKeyboardTest, AnEditTellsAReleasedKeyWithTheCaretWhereTheKeyLeftIt) {
+  ShowFocused("Name");
+  window->Apply("Name", {.text = std::string("first")});
+  test::PressKey(loop, VK_END);
+  test::PressKey(loop, VK_HOME, true);
+  test::PressKey(loop, VK_HOME);
+  SetFocus(Native("Agree"));
+  test::PressKey(loop, VK_SPACE);
+  EXPECT_EQ(keyUps, (Strings{"Name 5+0", "Name 0+5", "Name 0+0"})) << "a check box tells no key";
 }
 
 TEST_F(DialogKeyboardTest, ARefusedCloseLeavesTheWindowShown) {

@@ -274,7 +274,20 @@ void SimDialogWindow::UserType(std::string_view component, const std::string& te
   std::string typed = control.maxLength > 0 && text.size() > static_cast<std::size_t>(control.maxLength)
                           ? text.substr(0, static_cast<std::size_t>(control.maxLength))
                           : text;
-  Changed(index, {.text = typed});
+  if (control.kind != ui::ControlKind::Edit) {
+    Changed(index, {.text = typed});
+    return;
+  }
+  Changed(index, {.text = typed, .selection = ui::TextSelection{static_cast<int>(typed.size()), 0}});
+  if (events_.keyUp) events_.keyUp(control.name);
+}
+
+void SimDialogWindow::UserMoveCaret(std::string_view component, ui::TextSelection selection) {
+  std::size_t index = Reachable(component, "move the caret of");
+  const ui::PlannedControl& control = record_.plan.controls[index];
+  if (control.kind != ui::ControlKind::Edit) throw Error("The simulated user cannot move a caret in " + control.Describe());
+  record_.states[index] = ui::Merged(control.kind, record_.states[index], {.selection = selection}, control.Describe());
+  if (events_.keyUp) events_.keyUp(control.name);
 }
 
 void SimDialogWindow::UserSelect(std::string_view component, int index) {

@@ -134,11 +134,15 @@ class SimDialogWindow final : public platform::DialogWindow {
   void UserClick(std::string_view component);
   // The user types over an edit's or memo's text, selects an item (-1: none) of a list, combo,
   // tree or page control, checks an item of a check list, moves a track bar; each tells the
-  // change handler. Error when the control is hidden, disabled or of another kind.
+  // change handler. Error when the control is hidden, disabled or of another kind. Typing into
+  // a one-line edit leaves the caret after the text and tells the key-up handler last.
   void UserType(std::string_view component, const std::string& text);
   void UserSelect(std::string_view component, int index);
   void UserCheckItem(std::string_view component, int index, bool checked);
   void UserSetPosition(std::string_view component, int position);
+  // The user moves an edit's caret or selects part of its text with the keys (kept within the
+  // text); tells the key-up handler.
+  void UserMoveCaret(std::string_view component, ui::TextSelection selection);
   // The user scrolls a memo so that the line shows first (kept within the text), with the bar
   // or the wheel; tells the scroll handler.
   void UserScroll(std::string_view component, int firstLine);

@@ -75,6 +75,7 @@ void Prepare(HWND window, HWND parent, const ui::PlannedControl& control, Contro
       if (control.maxLength > 0) SendMessageA(window, EM_LIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
       if (control.passwordChar)
         SendMessageA(window, EM_SETPASSWORDCHAR, static_cast<unsigned char>(control.passwordChar), 0);
+      MakeKeyReportingEdit(window);
       break;
     case ControlKind::Memo: MakeScrollReportingMemo(window); break;
     case ControlKind::CheckListBox: MakeCheckList(window, resources.gdi.LineHeight(control.font) + 2); break;
@@ -132,6 +133,11 @@ ui::ControlState ReadControl(HWND window, const ui::PlannedControl& control) {
   if (HasRange(kind)) ReadRange(window, kind, state);
   if (kind == ControlKind::TreeView) ReadTree(window, state);
   if (kind == ControlKind::PageControl) state.selectedIndex = static_cast<int>(SendMessageA(window, TCM_GETCURSEL, 0, 0));
+  if (kind == ControlKind::Edit) {
+    DWORD start = 0, end = 0;
+    SendMessageA(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    state.selection = ui::TextSelection{static_cast<int>(start), static_cast<int>(end - start)};
+  }
   return state;
 }
 
@@ -153,6 +159,11 @@ void WriteControl(HWND window, const ui::PlannedControl& control, const ui::Cont
     else
       SetWindowTextA(window, merged.text->c_str());
     if (kind == ControlKind::TabSheet) SetSheetCaption(window, *merged.text);
+  }
+  // After the text, which puts the caret at its start.
+  if (change.selection) {
+    const ui::TextSelection& s = *merged.selection;
+    SendMessageA(window, EM_SETSEL, static_cast<WPARAM>(s.start), static_cast<LPARAM>(s.start + s.length));
   }
   if (change.checked) SendMessageA(window, BM_SETCHECK, *merged.checked ? BST_CHECKED : BST_UNCHECKED, 0);
   if (change.enabled) EnableWindow(window, *merged.enabled);

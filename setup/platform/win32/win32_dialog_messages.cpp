@@ -75,6 +75,11 @@ std::optional<LRESULT> Win32DialogWindow::OnMessage(UINT message, WPARAM wParam,
         Tell(events_.scrolled, *index);
       return 0;
     }
+    case kEditKeyUp: {
+      if (std::optional<std::size_t> index = IndexOfWindow(reinterpret_cast<HWND>(lParam)))
+        Tell(events_.keyUp, *index);
+      return 0;
+    }
     case WM_ERASEBKGND: {
       RECT client{};
       GetClientRect(window_.Get(), &client);

@@ -35,6 +35,13 @@ LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam)
   return result;
 }
 
+LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CallOriginal(edit, message, wParam, lParam);
+  // After the edit's own handling, so that the form reads where the caret now stands.
+  if (message == WM_KEYUP) SendMessageA(GetAncestor(edit, GA_ROOT), kEditKeyUp, 0, reinterpret_cast<LPARAM>(edit));
+  return result;
+}
+
 }  // namespace
 
 void Subclass(HWND window, WNDPROC procedure) {
@@ -73,5 +80,7 @@ bool IsParentNotification(UINT message) {
 void MakeGroupBoxContainer(HWND groupBox) { Subclass(groupBox, &GroupBoxProc); }
 
 void MakeScrollReportingMemo(HWND memo) { Subclass(memo, &MemoProc); }
+
+void MakeKeyReportingEdit(HWND edit) { Subclass(edit, &EditProc); }
 
 }  // namespace zev::win32

@@ -26,4 +26,10 @@ constexpr UINT kMemoScrolled = WM_APP + 0x32;
 // A memo (a multi-line edit) that tells its form when it has scrolled.
 void MakeScrollReportingMemo(HWND memo);
 
+// Sent to the form once a one-line edit has handled a key's release; lParam is the edit.
+constexpr UINT kEditKeyUp = WM_APP + 0x33;
+
+// A one-line edit that tells its form when a key was released in it.
+void MakeKeyReportingEdit(HWND edit);
+
 }  // namespace zev::win32
