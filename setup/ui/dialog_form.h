@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "setup/platform/ui_loop.h"
 #include "setup/platform/window_system.h"
@@ -31,6 +32,8 @@ struct DialogForm {
   bool bound = false;
   int resultCode = kResultRunning;
   std::string customResult;  // the name of the Tag-5 control that ended the page
+  // The controls Tab stops at, in the order it walks them through the containers.
+  std::vector<std::string> tabSequence;
   std::string rules;         // comma text of the rules file
   std::vector<PageRule> parsedRules;
   // The component the user last picked in a feature list or tree (a tree path with "\\"

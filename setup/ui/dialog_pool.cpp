@@ -28,23 +28,12 @@ std::int64_t TagOf(const Component& c) { return c.IntegerOr("Tag", 0); }
 
 constexpr platform::UiLoop::Milliseconds kProgressInterval{1000};
 
-// The component holding `control`; nothing when it is not below `root`.
-const Component* ParentOf(const Component& root, const Component& control) {
-  for (const Component& c : root.Children()) {
-    if (&c == &control) return &root;
-    if (const Component* found = ParentOf(c, control)) return found;
-  }
-  return nullptr;
-}
-
-// The control beside `control` (same parent) whose tab order is one higher; nothing when none is.
-const Component* NextInTabOrder(const Component& root, const Component& control) {
-  const Component* parent = ParentOf(root, control);
-  if (!parent) return nullptr;
-  const std::int64_t wanted = control.IntegerOr("TabOrder", -1) + 1;
-  for (const Component& sibling : parent->Children())
-    if (&sibling != &control && sibling.IntegerOr("TabOrder", -1) == wanted) return &sibling;
-  return nullptr;
+// The control Tab reaches after `control` (depth first through the containers); nothing after
+// the last.
+const std::string* NextInTabOrder(const std::vector<std::string>& sequence, const Component& control) {
+  auto at = std::find_if(sequence.begin(), sequence.end(),
+                         [&](const std::string& name) { return EqualsIgnoreCase(name, control.Name()); });
+  return at == sequence.end() || std::next(at) == sequence.end() ? nullptr : &*std::next(at);
 }
 
 // Trees and check lists in creation order: their first selections are followed up after
@@ -116,7 +105,8 @@ void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
   // The window is made when the page is first prepared: a silent setup never needs one (and
   // may run where no window can be made), but a page no window system could build is refused
   // now.
-  PlanForm(form->model);
+  const FormPlan plan = PlanForm(form->model);
+  for (std::size_t index : plan.TabSequence()) form->tabSequence.push_back(plan.controls[index].name);
   // Both files are required: a page without its rules file is not loaded at all.
   form->rules = CommaText(SplitLines(ReadWholeFile(files, dialogFile + ".zevf")));
   std::vector<std::string> skipped;
@@ -467,10 +457,10 @@ void DialogPool::AdvanceWhenFull(DialogForm& form, const Component& edit) {
 }
 
 void DialogPool::FocusNextInTabOrder(DialogForm& form, const Component& control) {
-  const Component* next = NextInTabOrder(form.model.root, control);
+  const std::string* next = NextInTabOrder(form.tabSequence, control);
   if (!next) return;
   try {
-    form.window->Focus(next->Name());
+    form.window->Focus(*next);
   } catch (const Error&) {
     // A control that cannot take the focus now leaves it where it is.
   }

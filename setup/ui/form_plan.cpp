@@ -157,7 +157,9 @@ class Planner {
     control.colour = parent.colour;
     PlanKind(c, control);
     if (TakesParentColour(kind)) control.colour = ReadColour(c, "Color", parent.colour);
-    control.tabOrder = TakesFocus(control) && c.BooleanOr("TabStop", true) ? ReadInt(c, "TabOrder", 0) : -1;
+    // A container takes part in its parent's tab order whether or not it stops Tab itself.
+    if (TakesFocus(control) || HoldsControls(kind)) control.tabOrder = ReadInt(c, "TabOrder", 0);
+    control.tabStop = TakesFocus(control) && c.BooleanOr("TabStop", true);
     aligns_.push_back(ReadEnum(c, "Align", kAligns, AlignTo::None));
     if (kind == ControlKind::PageControl) {
       activePages_[plan_.controls.size()] = ReadReference(c, "ActivePage");
@@ -305,6 +307,23 @@ bool FormPlan::EffectivelyVisible(std::size_t index, const std::vector<ControlSt
   for (std::size_t i = index; i != 0; i = controls[i].parent)
     if (!states.at(i).visible.value_or(false)) return false;
   return true;
+}
+
+std::vector<std::size_t> FormPlan::TabSequence() const {
+  std::vector<std::size_t> sequence;
+  auto walk = [&](auto& self, std::size_t parent) -> void {
+    std::vector<std::size_t> children;
+    for (std::size_t i = parent + 1; i < controls.size(); ++i)
+      if (controls[i].parent == parent && controls[i].tabOrder >= 0) children.push_back(i);
+    std::stable_sort(children.begin(), children.end(),
+                     [&](std::size_t a, std::size_t b) { return controls[a].tabOrder < controls[b].tabOrder; });
+    for (std::size_t child : children) {
+      if (controls[child].tabStop) sequence.push_back(child);
+      self(self, child);
+    }
+  };
+  walk(walk, 0);
+  return sequence;
 }
 
 FormPlan PlanForm(const FormModel& model) {

@@ -65,7 +65,10 @@ struct PlannedControl {
   ControlState state;
   FontPlan font;                // the control's own or the one it takes from its parent
   Colour colour = kButtonFaceColour;  // background
-  int tabOrder = -1;            // -1: takes no focus
+  // The place among its parent's windowed controls that Tab walks through: focusable controls
+  // and containers have one; -1 for the others.
+  int tabOrder = -1;
+  bool tabStop = false;         // Tab stops at it (a container's children take their own stops)
   bool wordWrap = false;        // labels, memos
   bool autoSize = false;        // labels: sized to their caption in the font they are drawn in
   bool showAccelChar = true;    // labels, buttons: & marks the next letter
@@ -133,6 +136,9 @@ struct FormPlan {
   platform::Rect FormRect(std::size_t index) const;
   // Shown when the form is: visible itself and all its parents.
   bool EffectivelyVisible(std::size_t index, const std::vector<ControlState>& states) const;
+  // The controls Tab stops at, in the order it walks them: each parent's children by tab order,
+  // a container at its own place, its stop (a page control's) before its children's.
+  std::vector<std::size_t> TabSequence() const;
 };
 
 // Reads the model. Error naming the component for a class no window system builds, a control

@@ -67,6 +67,9 @@ class WindowSystemSide {
   virtual void PressAltF4(platform::DialogWindow& window) = 0;
   virtual void Click(platform::DialogWindow& window, const std::string& component) = 0;
   virtual void ScrollToEnd(platform::DialogWindow& window, const std::string& memo) = 0;
+  virtual void PressTab(platform::DialogWindow& window, bool backwards) = 0;
+  // The component with the keyboard focus; empty when none has it.
+  virtual std::string Focused(platform::DialogWindow& window) = 0;
 };
 
 template <typename Side>

@@ -70,6 +70,8 @@ class SimWindowSystemSide final : public WindowSystemSide {
   void ScrollToEnd(platform::DialogWindow& window, const std::string& memo) override {
     User(window).UserScroll(memo, window.VerticalScrollOf(memo).maximum);
   }
+  void PressTab(platform::DialogWindow& window, bool backwards) override { User(window).UserPressTab(backwards); }
+  std::string Focused(platform::DialogWindow& window) override { return screen_.Find(window.Name())->focused; }
 
  private:
   sim::SimDialogWindow& User(platform::DialogWindow& window) { return *screen_.Live(window.Name()); }

@@ -103,6 +103,10 @@ class Win32WindowSystemSide final : public WindowSystemSide {
   void ScrollToEnd(platform::DialogWindow& window, const std::string& memo) override {
     win32::test::ScrollBar(loop_, static_cast<win32::Win32DialogWindow&>(window).ControlWindow(memo), SB_BOTTOM);
   }
+  void PressTab(platform::DialogWindow&, bool backwards) override { win32::test::PressKey(loop_, VK_TAB, backwards); }
+  std::string Focused(platform::DialogWindow& window) override {
+    return static_cast<win32::Win32DialogWindow&>(window).FocusedComponent();
+  }
 
  private:
   win32::Win32UiLoop loop_;

@@ -147,7 +147,13 @@ ui::ControlState SimDialogWindow::Read(std::string_view component) const {
 }
 
 void SimDialogWindow::SetVisible(bool visible) {
+  const bool comingUp = visible && !record_.Visible();
   record_.states.front().visible = visible;
+  // A window coming up focuses its first stop; one shown again keeps its focus.
+  if (comingUp) {
+    std::vector<std::size_t> stops = ReachableStops();
+    record_.focused = stops.empty() ? std::string() : record_.plan.controls[stops.front()].name;
+  }
   if (visible) {
     std::erase(system_.shownOrder_, this);
     system_.shownOrder_.push_back(this);
@@ -214,9 +220,32 @@ void SimDialogWindow::WaitUntil(const std::function<bool()>& done) {
 
 void SimDialogWindow::Focus(std::string_view component) {
   std::size_t index = Reachable(component, "focus");
-  if (record_.plan.controls[index].tabOrder < 0)
+  if (!record_.plan.controls[index].tabStop)
     throw Error(record_.plan.controls[index].Describe() + " takes no focus");
   record_.focused = record_.plan.controls[index].name;
+}
+
+std::vector<std::size_t> SimDialogWindow::ReachableStops() const {
+  auto enabled = [&](std::size_t index) {
+    for (std::size_t i = index; i != 0; i = record_.plan.controls[i].parent)
+      if (!record_.states[i].enabled.value_or(false)) return false;
+    return true;
+  };
+  std::vector<std::size_t> stops;
+  for (std::size_t i : record_.plan.TabSequence())
+    if (record_.plan.EffectivelyVisible(i, record_.states) && enabled(i)) stops.push_back(i);
+  return stops;
+}
+
+void SimDialogWindow::UserPressTab(bool backwards) {
+  if (!record_.Visible()) throw Error("The simulated user cannot press Tab in the hidden " + Name());
+  std::vector<std::size_t> stops = ReachableStops();
+  if (stops.empty()) return;
+  if (backwards) std::reverse(stops.begin(), stops.end());
+  auto at = std::find_if(stops.begin(), stops.end(),
+                         [&](std::size_t i) { return EqualsIgnoreCase(record_.plan.controls[i].name, record_.focused); });
+  auto next = at == stops.end() || std::next(at) == stops.end() ? stops.begin() : std::next(at);
+  record_.focused = record_.plan.controls[*next].name;
 }
 
 void SimDialogWindow::Repaint() {
@@ -274,6 +303,8 @@ void SimDialogWindow::UserType(std::string_view component, const std::string& te
   std::string typed = control.maxLength > 0 && text.size() > static_cast<std::size_t>(control.maxLength)
                           ? text.substr(0, static_cast<std::size_t>(control.maxLength))
                           : text;
+  // Typing goes where the focus is: the user puts it there first.
+  record_.focused = control.name;
   if (control.kind != ui::ControlKind::Edit) {
     Changed(index, {.text = typed});
     return;

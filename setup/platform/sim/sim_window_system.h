@@ -33,7 +33,9 @@ struct SimWindowRecord {
   bool modal = false;
   bool destroyed = false;
   int repaints = 0;
-  std::string focused;  // the control the program last gave the focus
+  // The control with the focus: the first Tab stop when the window is shown, then where the
+  // program or Tab moves it; kept while the window is shown again. Empty for none.
+  std::string focused;
 
   const std::string& Name() const { return plan.Form().name; }
   // Error when the form has no such component.
@@ -134,8 +136,9 @@ class SimDialogWindow final : public platform::DialogWindow {
   void UserClick(std::string_view component);
   // The user types over an edit's or memo's text, selects an item (-1: none) of a list, combo,
   // tree or page control, checks an item of a check list, moves a track bar; each tells the
-  // change handler. Error when the control is hidden, disabled or of another kind. Typing into
-  // a one-line edit leaves the caret after the text and tells the key-up handler last.
+  // change handler. Error when the control is hidden, disabled or of another kind. Typing
+  // focuses the control first; typing into a one-line edit leaves the caret after the text and
+  // tells the key-up handler last.
   void UserType(std::string_view component, const std::string& text);
   void UserSelect(std::string_view component, int index);
   void UserCheckItem(std::string_view component, int index, bool checked);
@@ -151,9 +154,14 @@ class SimDialogWindow final : public platform::DialogWindow {
   void UserPressReturn();
   void UserPressEscape();
   void UserPressAltF4() { UserClose(); }
+  // Tab (Shift+Tab backwards) moves the focus to the next control of the form's tab sequence
+  // that is shown and enabled with all its parents, round from the end to the start.
+  void UserPressTab(bool backwards = false);
 
  private:
   void SetVisible(bool visible);
+  // The Tab stops the user can reach now, in tab order.
+  std::vector<std::size_t> ReachableStops() const;
   // Shows the page control's sheet of that place and hides the others; Error when it has none.
   void ShowPage(std::size_t pageControl, int page);
   // The control the user acts on; Error when it is not there for the user.

@@ -17,9 +17,10 @@ NativeClass NativeClassOf(const ui::PlannedControl& control);
 // Containers hold their children as child windows.
 bool IsContainer(ui::ControlKind kind);
 
-// Where a control lies among its siblings, top first: windowed controls in tab order, then
-// the other windowed ones, then texts and pictures, then bevels and shapes, which the designer
-// draws beneath everything. The dialog manager tabs through the same order.
+// Where a control lies among its siblings, top first: windowed controls in tab order
+// (containers at their place, so that Tab walks into them there), then the other windowed
+// ones, then texts and pictures, then bevels and shapes, which the designer draws beneath
+// everything. The dialog manager tabs through the same order.
 int StackingRank(const ui::PlannedControl& control);
 
 }  // namespace zev::win32

@@ -102,7 +102,7 @@ HWND CreateControl(HWND parent, int id, const ui::PlannedControl& control, Contr
   NativeClass native = NativeClassOf(control);
   const platform::Rect& b = *control.state.bounds;
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | native.style | (*control.state.visible ? WS_VISIBLE : 0) |
-                (*control.state.enabled ? 0 : WS_DISABLED) | (control.tabOrder >= 0 ? WS_TABSTOP : 0);
+                (*control.state.enabled ? 0 : WS_DISABLED) | (control.tabStop ? WS_TABSTOP : 0);
   void* creation = nullptr;
   if (IsPainted(control.kind)) creation = &resources.painted.emplace_back(PaintedControl{&control, &resources.gdi});
   const std::string text = ui::HasText(control.kind) && control.kind != ControlKind::ComboBox ? control.state.text.value_or("") : "";

@@ -166,6 +166,11 @@ HWND Win32DialogWindow::ControlWindow(std::string_view component) const {
   return controls_[plan_.IndexOf(component)];
 }
 
+std::string Win32DialogWindow::FocusedComponent() const {
+  std::optional<std::size_t> index = IndexOfWindow(GetFocus());
+  return index ? plan_.controls[*index].name : std::string();
+}
+
 void Win32DialogWindow::Apply(std::string_view component, const ui::ControlState& change) {
   std::size_t index = plan_.IndexOf(component);
   const ui::PlannedControl& control = plan_.controls[index];
@@ -202,11 +207,15 @@ ui::VerticalScroll Win32DialogWindow::VerticalScrollOf(std::string_view componen
 
 void Win32DialogWindow::Present() {
   HWND window = window_.Get();
+  // Shown again while up (the pool shows a page on both sides of hiding the last one): the
+  // focus stays where the user may already have moved it; activation brings it back.
+  const bool wasShown = IsWindowVisible(window);
   // Greyed before the frame is first drawn.
   if (HMENU menu = GetSystemMenu(window, FALSE)) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
   ShowWindow(window, SW_SHOW);
   SetForegroundWindow(window);
   SetActiveWindow(window);
+  if (wasShown) return;
   if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) SetFocus(first);
 }
 
@@ -257,7 +266,7 @@ void Win32DialogWindow::WaitUntil(const std::function<bool()>& done) {
 void Win32DialogWindow::Focus(std::string_view component) {
   std::size_t index = plan_.IndexOf(component);
   HWND control = controls_[index];
-  if (!IsWindowVisible(control) || !IsWindowEnabled(control) || plan_.controls[index].tabOrder < 0)
+  if (!IsWindowVisible(control) || !IsWindowEnabled(control) || !plan_.controls[index].tabStop)
     throw Error(plan_.controls[index].Describe() + " cannot take the focus");
   SetFocus(control);
 }

@@ -36,8 +36,9 @@ class Win32DialogWindow final : public platform::DialogWindow {
   void Apply(std::string_view component, const ui::ControlState& change) override;
   ui::ControlState Read(std::string_view component) const override;
   ui::VerticalScroll VerticalScrollOf(std::string_view component) const override;
-  // Shows, activates and focuses the first control in tab order. The title bar's close box is
-  // greyed: closing goes through the close query only (Alt+F4, the taskbar).
+  // Shows, activates and focuses the first control in tab order; a form already shown keeps
+  // its focus. The title bar's close box is greyed: closing goes through the close query only
+  // (Alt+F4, the taskbar).
   void Show() override;
   int ShowModal() override;
   void EndModal(int result) override;
@@ -48,6 +49,8 @@ class Win32DialogWindow final : public platform::DialogWindow {
 
   // The native window of a component (the form's own for its name).
   HWND ControlWindow(std::string_view component) const;
+  // The component with the keyboard focus; empty when the focus is not in this form.
+  std::string FocusedComponent() const;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "setup/platform/error.h"
+#include "nested_forms.h"
 #include "setup/ui/bitmap_file.h"
 #include "setup/ui/picture_data.h"
 
@@ -306,6 +307,31 @@ TEST(FormPlanTest, RefusesWhatNoWindowSystemCanBuildNamingTheComponent) {
       EXPECT_STREQ(error.what(), c.message) << c.what;
     }
   }
+}
+
+std::vector<std::string> TabSequenceNames(const FormPlan& plan) {
+  std::vector<std::string> names;
+  for (std::size_t index : plan.TabSequence()) names.push_back(plan.controls[index].name);
+  return names;
+}
+
+TEST(FormPlanTest, TabWalksIntoContainersAtTheirPlaceInTheirParentsOrder) {
+  for (const contract::TabLayout& layout : contract::TabLayouts())
+    EXPECT_EQ(TabSequenceNames(PlanForm(contract::NestedForm(layout.layout))), layout.sequence) << layout.name;
+}
+
+TEST(FormPlanTest, ContainersKeepTheirTabOrderButTakeNoStop) {
+  FormPlan plan = PlanForm(contract::NestedForm(contract::TabLayouts().front().layout));
+  const PlannedControl& box = plan.controls[plan.IndexOf("Box")];
+  EXPECT_EQ(box.tabOrder, 0);
+  EXPECT_FALSE(box.tabStop);
+  EXPECT_TRUE(plan.controls[plan.IndexOf("Inner")].tabStop);
+}
+
+TEST(FormPlanTest, APageControlStopsBeforeItsSheetsControls) {
+  // Next and Cancel in the bottom panel (tab order 0 in the file's order), the page control 0
+  // too but after the panel; only the memo's sheet holds a stop.
+  EXPECT_EQ(TabSequenceNames(PlanForm(PagedDialog())), (std::vector<std::string>{"Cancel", "Next", "Pages", "Notes"}));
 }
 
 }  // namespace

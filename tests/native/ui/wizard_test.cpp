@@ -743,29 +743,35 @@ TEST(SizeTextTest, UnitsByMagnitudeWithGroupedDigits) {
   for (const Case& c : cases) EXPECT_EQ(SizeText(c.bytes, messages), c.text) << c.bytes;
 }
 
+// Each edit a container of its own, as serial number pages group them: the next one is the
+// next stop of the form's tab order, whatever holds it.
 TEST_F(WizardTest, AFullEditPassesTheFocusOnInTabOrder) {
-  WritePage("serial", PageFile("serial", 400, 300,
-                               "  object Part1: TEdit\n"
-                               "    Left = 10\n    Top = 40\n    Width = 60\n    Height = 21\n"
-                               "    Hint = 'PART1'\n    MaxLength = 5\n    TabOrder = 3\n"
-                               "  end\n"
-                               "  object Part2: TEdit\n"
-                               "    Left = 80\n    Top = 40\n    Width = 60\n    Height = 21\n"
-                               "    Hint = 'PART2'\n    MaxLength = 5\n    TabOrder = 4\n"
-                               "  end\n"));
+  auto holder = [](const std::string& object, int tabOrder, const std::string& edit, int editOrder) {
+    return "  object " + object + "\n    Left = 10\n    Top = 40\n    Width = 300\n    Height = 60\n" +
+           "    TabOrder = " + std::to_string(tabOrder) + "\n" + "    object " + edit +
+           ": TEdit\n      Left = 10\n      Top = 20\n      Width = 60\n      Height = 21\n" +
+           "      Hint = 'PART" + edit.substr(4) + "'\n      MaxLength = 5\n      TabOrder = " +
+           std::to_string(editOrder) + "\n    end\n  end\n";
+  };
+  // The form's order: the buttons (0, in the file's order), then First's box (3) holding Part1,
+  // then Second's (4) holding Part2; the file lists Second first.
+  WritePage("serial",
+            PageFile("serial", 400, 300,
+                     holder("Second: TGroupBox", 4, "Part2", 1) + holder("First: TGroupBox", 3, "Part1", 0)));
   std::vector<std::string> focus;
   h.machine.windows.user.steps = {[&](SimDialogWindow& w) {
     const auto& record = *h.machine.windows.Find("serial");
+    focus.push_back(record.focused);
     w.UserType("Part1", "1234");
     focus.push_back(record.focused);
     w.UserType("Part1", "12345");
     focus.push_back(record.focused);
-    w.UserType("Part2", "67890");  // the last one: nothing has a higher tab order
+    w.UserType("Part2", "67890");  // the last one: nothing comes after it
     focus.push_back(record.focused);
     w.UserClick("Next");
   }};
   RunScript({Page("serial")});
-  EXPECT_EQ(focus, (std::vector<std::string>{"", "Part2", "Part2"}));
+  EXPECT_EQ(focus, (std::vector<std::string>{"Back", "Part1", "Part2", "Part2"}));
   EXPECT_EQ(h.Value("PART1"), "12345");
 }
 
