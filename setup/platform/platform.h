@@ -5,6 +5,7 @@
 #include "setup/platform/libraries.h"
 #include "setup/platform/machine_info.h"
 #include "setup/platform/registry.h"
+#include "setup/platform/system_facts.h"
 #include "setup/platform/system_info.h"
 #include "setup/platform/ui_loop.h"
 #include "setup/platform/window_system.h"
@@ -20,6 +21,7 @@ struct Platform {
   Libraries& libraries;
   Registry& registry;
   MachineInfo& machine;
+  SystemFacts& facts;
   Installer& installer;
   UiLoop& loop;
   WindowSystem& windows;

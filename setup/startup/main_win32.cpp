@@ -11,6 +11,7 @@
 #include "setup/platform/win32/win32_installer.h"
 #include "setup/platform/win32/win32_libraries.h"
 #include "setup/platform/win32/win32_machine_info.h"
+#include "setup/platform/win32/win32_system_facts.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_system_info.h"
 #include "setup/platform/win32/win32_ui_loop.h"
@@ -30,9 +31,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   zev::win32::Win32Libraries libraries;
   zev::win32::Win32Registry registry;
   zev::win32::Win32MachineInfo machine;
+  zev::win32::Win32SystemFacts facts;
   zev::win32::Win32Installer installer;
-  zev::platform::Platform platform{files,   system,    archives, libraries, registry,
-                                   machine, installer, loop,     windows};
+  zev::platform::Platform platform{files,   system, archives,  libraries, registry,
+                                   machine, facts,  installer, loop,      windows};
 
   zev::SetupProcess process(files, system);
   zev::EngineContext context(platform, process);

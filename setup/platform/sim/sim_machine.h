@@ -8,6 +8,7 @@
 #include "setup/platform/sim/sim_libraries.h"
 #include "setup/platform/sim/sim_machine_info.h"
 #include "setup/platform/sim/sim_registry.h"
+#include "setup/platform/sim/sim_system_facts.h"
 #include "setup/platform/sim/sim_system_info.h"
 #include "setup/platform/sim/sim_ui_loop.h"
 #include "setup/platform/sim/sim_window_system.h"
@@ -25,8 +26,8 @@ class SimMachine {
         libraries(files, system),
         registry(system),
         machine(system),
-        platform{files,   system,    archives, libraries, registry,
-                 machine, installer, loop,     windows} {}
+        facts(system, machine, files),
+        platform{files, system, archives, libraries, registry, machine, facts, installer, loop, windows} {}
 
   SimMachine(const SimMachine&) = delete;
   SimMachine& operator=(const SimMachine&) = delete;
@@ -40,6 +41,7 @@ class SimMachine {
   SimLibraries libraries;
   SimRegistry registry;
   SimMachineInfo machine;
+  SimSystemFacts facts;
   SimInstaller installer;
   platform::Platform platform;
 };

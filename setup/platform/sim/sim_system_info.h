@@ -1,7 +1,11 @@
 #pragma once
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 
+#include "setup/platform/system_facts.h"
 #include "setup/platform/system_info.h"
 
 namespace zev::sim {
@@ -24,6 +28,20 @@ struct OsProfile {
   // The owner and organization Windows was registered to.
   std::string registeredOwner = "Ada Brandt";
   std::string registeredOrganization = "Corvane Audio";
+
+  // What the system facts answer (see SimSystemFacts).
+  std::string servicePack = "Service Pack 2";
+  std::optional<int> productType = 1;  // workstation; nothing: no extended version query
+  std::uint64_t physicalMemory = 512ull * 1024 * 1024 - 8 * 1024 * 1024;  // some goes to video
+  platform::ScreenFacts screen{1024, 768, 32, 96};
+  std::string computerName = "STUDIO-PC";
+  std::string domain = "STUDIO-PC";
+  std::vector<int> groups{platform::group::kAdministrators, platform::group::kUsers};
+  platform::Architecture architecture = platform::Architecture::X86;
+  // The version of the system folder's shdocvw.dll, which is Internet Explorer's.
+  platform::FileVersion internetExplorer{6, 0, 2900, 2180};
+  // IIS's major and minor version; nothing when IIS is not installed.
+  std::optional<std::pair<int, int>> iis;
 
   static OsProfile WindowsXp();
   static OsProfile Windows7();

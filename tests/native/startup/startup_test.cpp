@@ -354,9 +354,9 @@ TEST_F(StartupTest, UnreadableProgramIsARuntimeError) {
     sim::SimLibraries& real_;
   } moved(machine.libraries);
   machine.files.RemoveFile(R"(C:\Setup\setup.exe)");
-  platform::Platform platform{machine.files,    machine.system,    machine.archives,
-                              moved,            machine.registry,  machine.machine,
-                              machine.installer, machine.loop,     machine.windows};
+  platform::Platform platform{machine.files,   machine.system,    machine.archives, moved,
+                              machine.registry, machine.machine,   machine.facts,    machine.installer,
+                              machine.loop,     machine.windows};
   Startup startup(platform, process, script);
   EXPECT_EQ(startup.Run(), 11);
   ASSERT_EQ(machine.windows.messageBoxes.size(), 1u);
