@@ -235,6 +235,8 @@ std::vector<Case> Cases() {
         Lists("%S%\\list", {File("a.txt"), File("B.dat"), Folder("Sub")}),
         Lists("%S%\\list\\sub", {Folder("Deeper")}), Lists("%S%\\list\\Sub\\Deeper", {}),
         Lists("%S%\\missing", {}), Lists("%S%\\list\\a.txt", {})}},
+      // Names are asked in the spelling they were made with: Wine answers a name that fits 8.3
+      // in the disk's spelling, which the engine does not rely on.
       {"ShortPathKeepsNamesThatFit83AndNeedsAnExistingPath",
        {Creates("%S%\\Dir"), Writes("%S%\\Dir\\File.txt", "x"),
         Shortens("%S%\\Dir\\File.txt", "%s%\\Dir\\File.txt"), Shortens("%S%\\Dir\\", "%s%\\Dir\\"),
@@ -244,7 +246,7 @@ std::vector<Case> Cases() {
         Writes("%S%\\Program Files\\Readme File.txt", "x"),
         Shortens("%S%\\Program Files\\Readme File.txt", "%s%\\PROGRA~1\\README~1.TXT"),
         Shortens("%S%\\Program Files (x86)", "%s%\\PROGRA~2")},
-       "Wine makes a short name from a hash of the long name"},
+       "Wine 8 makes a short name from a hash of the long name (PROG~FBU, READ~GOE.TXT)"},
   };
 }
 
