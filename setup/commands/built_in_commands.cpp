@@ -2,6 +2,7 @@
 
 #include "setup/commands/dialog_commands.h"
 #include "setup/commands/installer_commands.h"
+#include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
 
 namespace zev {
@@ -10,6 +11,7 @@ void AddBuiltInCommands(CommandTable& table) {
   table.Add(DialogCommands());
   table.Add(InstallerCommands());
   table.Add(SystemInfoCommands());
+  table.Add(StringCommands());
 }
 
 }  // namespace zev

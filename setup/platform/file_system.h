@@ -65,6 +65,9 @@ class FileSystem {
   virtual bool RemoveFolder(const std::string& path) = 0;
   // Names of the folder's entries, without "." and "..".
   virtual std::vector<FolderEntry> ListFolder(const std::string& path) = 0;
+  // The path with every component in its short (8.3) form, as GetShortPathName gives it; empty
+  // when the path does not exist or the short form does not fit MAX_PATH.
+  virtual std::string ShortPath(const std::string& path) = 0;
 };
 
 }  // namespace zev::platform

@@ -30,6 +30,7 @@ enum class Call {
   RemoveFile,
   RemoveFolder,
   ListFolder,
+  ShortPath,
 };
 
 const char* CallName(Call call) {
@@ -49,12 +50,14 @@ const char* CallName(Call call) {
     case Call::RemoveFile: return "RemoveFile";
     case Call::RemoveFolder: return "RemoveFolder";
     case Call::ListFolder: return "ListFolder";
+    case Call::ShortPath: return "ShortPath";
   }
   return "?";
 }
 
 // One call and the answer it must give. Paths: %S% stands for the case's scratch folder, %X%
-// for a drive letter (with colon) that does not exist.
+// for a drive letter (with colon) that does not exist; in an expected short path %s% stands for
+// the scratch folder's own short form.
 struct Step {
   Call call;
   std::string path;
@@ -93,6 +96,10 @@ Step RemovesFile(std::string path, bool answer) { return {Call::RemoveFile, std:
 Step RemovesFolder(std::string path, bool answer) { return {Call::RemoveFolder, std::move(path), {}, answer}; }
 Step Lists(std::string path, std::vector<FolderEntry> entries) {
   return {Call::ListFolder, std::move(path), {}, true, {}, 0, std::move(entries)};
+}
+
+Step Shortens(std::string path, std::string shortPath) {
+  return {Call::ShortPath, std::move(path), std::move(shortPath)};
 }
 
 FolderEntry File(std::string name) { return {std::move(name), false}; }
@@ -228,6 +235,18 @@ std::vector<Case> Cases() {
         Lists("%S%\\list", {File("a.txt"), File("B.dat"), Folder("Sub")}),
         Lists("%S%\\list\\sub", {Folder("Deeper")}), Lists("%S%\\list\\Sub\\Deeper", {}),
         Lists("%S%\\missing", {}), Lists("%S%\\list\\a.txt", {})}},
+      // Names are asked in the spelling they were made with: Wine answers a name that fits 8.3
+      // in the disk's spelling, which the engine does not rely on.
+      {"ShortPathKeepsNamesThatFit83AndNeedsAnExistingPath",
+       {Creates("%S%\\Dir"), Writes("%S%\\Dir\\File.txt", "x"),
+        Shortens("%S%\\Dir\\File.txt", "%s%\\Dir\\File.txt"), Shortens("%S%\\Dir\\", "%s%\\Dir\\"),
+        Shortens("%S%\\Dir\\missing.txt", ""), Shortens("%X%\\File.txt", "")}},
+      {"ShortPathGivesTheNumberedShortNames",
+       {Creates("%S%\\Program Files"), Creates("%S%\\Program Files (x86)"),
+        Writes("%S%\\Program Files\\Readme File.txt", "x"),
+        Shortens("%S%\\Program Files\\Readme File.txt", "%s%\\PROGRA~1\\README~1.TXT"),
+        Shortens("%S%\\Program Files (x86)", "%s%\\PROGRA~2")},
+       "Wine 8 makes a short name from a hash of the long name (PROG~FBU, READ~GOE.TXT)"},
   };
 }
 
@@ -303,6 +322,9 @@ class FileSystemContract : public ContractTest<FileSystemSide, Case> {
       case Call::IsHidden: EXPECT_EQ(side_->IsHidden(path), step.answer); break;
       case Call::RemoveFile: EXPECT_EQ(files.RemoveFile(path), step.answer); break;
       case Call::RemoveFolder: EXPECT_EQ(files.RemoveFolder(path), step.answer); break;
+      case Call::ShortPath:
+        EXPECT_EQ(files.ShortPath(path), Replaced(Path(step.bytes), "%s%", files.ShortPath(side_->ScratchFolder())));
+        break;
       case Call::ListFolder: {
         const auto entries = files.ListFolder(path);
         EXPECT_TRUE(SameEntries(entries, step.entries))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/platform/error.h"
+#include "setup/platform/sim/sim_short_names.h"
 #include "setup/platform/text_util.h"
 
 namespace zev::sim {
@@ -37,6 +38,22 @@ fs::path ResolveComponent(const fs::path& folder, const std::string& name) {
     if (EqualsIgnoreCase(it->path().filename().string(), name)) return it->path();
   }
   return folder / name;
+}
+
+constexpr std::size_t kMaxPath = 260;  // with the terminating NUL, as Windows counts
+
+bool IsSeparatorChar(char c) { return c == '\\' || c == '/'; }
+
+// "C:\", "\\server\share\" (each with its separator when there is one), or nothing.
+std::size_t RootLength(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':') return path.size() > 2 && IsSeparatorChar(path[2]) ? 3 : 2;
+  if (path.size() < 2 || !IsSeparatorChar(path[0]) || !IsSeparatorChar(path[1])) return 0;
+  std::size_t at = 2;
+  for (int part = 0; part < 2 && at < path.size(); ++part) {
+    while (at < path.size() && !IsSeparatorChar(path[at])) ++at;
+    if (at < path.size()) ++at;
+  }
+  return at;
 }
 
 // Windows finds no file behind an empty path or one that ends in a separator.
@@ -243,6 +260,10 @@ bool SimFileSystem::RemoveFolder(const std::string& path) {
 
 std::vector<platform::FolderEntry> SimFileSystem::ListFolder(const std::string& path) {
   if (beforeListing) beforeListing(path);
+  return Entries(path);
+}
+
+std::vector<platform::FolderEntry> SimFileSystem::Entries(const std::string& path) const {
   std::vector<platform::FolderEntry> entries;
   std::error_code error;
   for (fs::directory_iterator it(HostPath(path), error), end; !error && it != end; it.increment(error))
@@ -251,6 +272,31 @@ std::vector<platform::FolderEntry> SimFileSystem::ListFolder(const std::string& 
     return ToUpperAscii(a.name) < ToUpperAscii(b.name);
   });
   return entries;
+}
+
+std::string SimFileSystem::ShortPath(const std::string& path) {
+  std::error_code error;
+  if (path.empty() || !fs::exists(HostPath(path), error)) return {};
+  const std::size_t rootLength = RootLength(path);
+  std::string shortPath = path.substr(0, rootLength);
+  std::size_t at = rootLength;
+  while (at < path.size()) {
+    const std::size_t end = std::min(path.find_first_of("\\/", at), path.size());
+    const std::string name = path.substr(at, end - at);
+    if (name.empty() || name == "." || name == ".." || FitsShortName(name)) {
+      shortPath += name;
+    } else {
+      std::vector<std::string> names;
+      for (const auto& entry : Entries(path.substr(0, at))) names.push_back(entry.name);
+      const auto found = std::find_if(names.begin(), names.end(),
+                                      [&](const std::string& entry) { return EqualsIgnoreCase(entry, name); });
+      if (found == names.end()) return {};
+      shortPath += ShortNameOf(names, static_cast<std::size_t>(found - names.begin()));
+    }
+    if (end < path.size()) shortPath += path[end];
+    at = end + 1;
+  }
+  return shortPath.size() < kMaxPath ? shortPath : std::string();
 }
 
 void SimFileSystem::WriteText(const std::string& path, const std::string& bytes) {

@@ -41,6 +41,8 @@ class SimFileSystem : public platform::FileSystem {
   bool RemoveFolder(const std::string& path) override;
   // Entries in the order NTFS lists them: names compared upper-cased.
   std::vector<platform::FolderEntry> ListFolder(const std::string& path) override;
+  // Short names by the rule of sim_short_names.h; components that fit 8.3 stay as written.
+  std::string ShortPath(const std::string& path) override;
 
   // Runs at the start of each ListFolder, on the caller's thread, with its Windows path: a
   // test makes a folder slow to list with it (a SimGate). Set before workers run.
@@ -62,6 +64,8 @@ class SimFileSystem : public platform::FileSystem {
   // The key of an entry in attributes_: its resolved host path below the root, lower-cased.
   std::string AttributeKey(const std::string& windowsPath) const;
   bool Exists(const std::filesystem::path& host) const;
+  // The folder's entries in NTFS order, without the test hook.
+  std::vector<platform::FolderEntry> Entries(const std::string& path) const;
   // Windows refuses to replace a hidden file (CREATE_ALWAYS, CopyFile) but may append to it.
   bool IsHiddenFile(const std::string& path) const;
   void ForgetAttributes(const std::string& key);

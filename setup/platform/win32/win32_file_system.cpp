@@ -207,4 +207,12 @@ std::vector<platform::FolderEntry> Win32FileSystem::ListFolder(const std::string
   return entries;
 }
 
+std::string Win32FileSystem::ShortPath(const std::string& path) {
+  // A short form longer than the buffer is reported by its needed size, which is no answer.
+  char buffer[MAX_PATH];
+  const DWORD length = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  return std::string(buffer, length);
+}
+
 }  // namespace zev::win32

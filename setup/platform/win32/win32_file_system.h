@@ -23,6 +23,7 @@ class Win32FileSystem final : public platform::FileSystem {
   bool RemoveFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   std::vector<platform::FolderEntry> ListFolder(const std::string& path) override;
+  std::string ShortPath(const std::string& path) override;
 };
 
 }  // namespace zev::win32

@@ -8,6 +8,7 @@
 
 #include "command_harness.h"
 #include "setup/commands/installer_commands.h"
+#include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
 #include "setup/engine/script_runner.h"
 
@@ -43,7 +44,8 @@ TEST(CatalogueTest, EveryHandlerBelongsToItsFamilyInTheCatalogue) {
     CommandFamily family;
   } families[] = {{FlowCommands(), CommandFamily::Flow},
                   {InstallerCommands(), CommandFamily::Installer},
-                  {SystemInfoCommands(), CommandFamily::SystemInfo}};
+                  {SystemInfoCommands(), CommandFamily::SystemInfo},
+                  {StringCommands(), CommandFamily::SystemInfo}};
   for (const auto& f : families) {
     for (const auto& spec : f.table) {
       const CatalogueEntry* entry = FindInCatalogue(spec.name);

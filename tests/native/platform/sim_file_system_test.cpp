@@ -1,4 +1,5 @@
 #include "setup/platform/sim/sim_file_system.h"
+#include "setup/platform/sim/sim_short_names.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,63 @@ TEST_F(SimFileSystemAttributesTest, MovingAFileOntoItselfKeepsItAndItsAttributes
   EXPECT_TRUE(files.MoveOver(R"(C:\state.dat)", R"(C:\STATE.DAT)"));
   EXPECT_EQ(files.ReadText(R"(C:\state.dat)"), "same");
   EXPECT_TRUE(files.IsHidden(R"(C:\state.dat)"));
+}
+
+}  // namespace
+}  // namespace zev::sim
+
+namespace zev::sim {
+namespace {
+
+TEST(SimFileSystemShortNamesTest, OnlyNamesOutside83GetAShortName) {
+  struct Case {
+    const char* name;
+    bool fits;
+  } cases[] = {
+      {"README.TXT", true}, {"readme.txt", true}, {"a", true}, {"ABCDEFGH.ABC", true}, {"$X~1!", true},
+      {"ABCDEFGHI", false}, {"a.abcd", false}, {"a b", false}, {"a.b.c", false}, {".x", false},
+      {"a.", false}, {"a+b", false}, {"\xE9t\xE9.txt", false}, {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitsShortName(c.name), c.fits) << c.name;
+}
+
+TEST(SimFileSystemShortNamesTest, ShortPathsFollowTheSiblingsInListingOrder) {
+  testing::TempFolder host;
+  SimFileSystem files{host.path()};
+  for (const char* file : {R"(C:\Program Files\Common Files\Readme File.txt)", R"(C:\Program Files (x86)\x.tar.gz)",
+                           R"(C:\Data\.gitignore)", R"(C:\Data\a+b c.txt)", R"(C:\Data\My Documents.backup)",
+                           R"(C:\Windows\notepad.exe)"})
+    files.WriteText(file, "x");
+  struct Case {
+    const char* path;
+    const char* shortPath;
+  } cases[] = {
+      {R"(C:\Program Files\Common Files\Readme File.txt)", R"(C:\PROGRA~1\COMMON~1\README~1.TXT)"},
+      {R"(c:\program files (X86)\X.TAR.GZ)", R"(c:\PROGRA~2\XTAR~1.GZ)"},
+      {R"(C:\Data\.gitignore)", R"(C:\Data\GITIGN~1)"},
+      {R"(C:\Data\a+b c.txt)", R"(C:\Data\A_BC~1.TXT)"},
+      {R"(C:\Data\My Documents.backup)", R"(C:\Data\MYDOCU~1.BAC)"},
+      // Names that fit stay as written, a trailing backslash too; relative paths start in C:\.
+      {R"(c:\WINDOWS\notepad.EXE)", R"(c:\WINDOWS\notepad.EXE)"},
+      {R"(C:\Program Files\)", R"(C:\PROGRA~1\)"},
+      {R"(Program Files\Common Files)", R"(PROGRA~1\COMMON~1)"},
+      {R"(C:\)", R"(C:\)"},
+      {R"(C:\Program Files\missing.txt)", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(files.ShortPath(c.path), c.shortPath) << c.path;
+}
+
+TEST(SimFileSystemShortNamesTest, AShortPathThatDoesNotFitMaxPathIsNone) {
+  testing::TempFolder host;
+  SimFileSystem files{host.path()};
+  std::string path = "C:";
+  while (path.size() < 250) path += R"(\abcdefgh)";
+  ASSERT_TRUE(files.CreateFolders(path));
+  EXPECT_EQ(files.ShortPath(path), path);
+  path += R"(\abcdefgh)";
+  ASSERT_TRUE(files.CreateFolders(path));
+  EXPECT_EQ(files.ShortPath(path), "");
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ class MemoryFileSystem : public platform::FileSystem {
   bool RemoveFile(const std::string&) override { return false; }
   bool RemoveFolder(const std::string&) override { return false; }
   std::vector<platform::FolderEntry> ListFolder(const std::string&) override { return {}; }
+  std::string ShortPath(const std::string&) override { return {}; }
 
  private:
   std::string bytes_;
