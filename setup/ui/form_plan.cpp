@@ -130,6 +130,25 @@ class Planner {
   }
 
   // Parents first, so that each one's place is final before its children take their edges.
+  // Each parent's tab list is built as the designer's loader does: a control joins the end of
+  // its parent's list when it is created and then moves to the place its TabOrder states
+  // (clamped to the list). A control without one keeps the place it joined at.
+  void SettleTabOrders() {
+    std::map<std::size_t, std::vector<std::size_t>> lists;
+    for (std::size_t i = 1; i < plan_.controls.size(); ++i) {
+      if (plan_.controls[i].tabOrder < 0) continue;
+      std::vector<std::size_t>& list = lists[plan_.controls[i].parent];
+      list.push_back(i);
+      if (const std::optional<int>& stated = statedTabOrders_[i - 1]) {
+        const std::size_t place = static_cast<std::size_t>(std::clamp(*stated, 0, static_cast<int>(list.size()) - 1));
+        list.pop_back();
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(place), i);
+      }
+    }
+    for (const auto& [parent, list] : lists)
+      for (std::size_t place = 0; place < list.size(); ++place) plan_.controls[list[place]].tabOrder = static_cast<int>(place);
+  }
+
   void Layout() {
     for (std::size_t i = 0; i < plan_.controls.size(); ++i) {
       std::vector<std::size_t> children;
@@ -158,7 +177,10 @@ class Planner {
     PlanKind(c, control);
     if (TakesParentColour(kind)) control.colour = ReadColour(c, "Color", parent.colour);
     // A container takes part in its parent's tab order whether or not it stops Tab itself.
-    if (TakesFocus(control) || HoldsControls(kind)) control.tabOrder = ReadInt(c, "TabOrder", 0);
+    const bool inTabOrder = TakesFocus(control) || HoldsControls(kind);
+    if (inTabOrder) control.tabOrder = 0;  // settled once every sibling is known
+    statedTabOrders_.push_back(inTabOrder && c.Find("TabOrder") ? std::optional<int>(ReadInt(c, "TabOrder", 0))
+                                                               : std::nullopt);
     control.tabStop = TakesFocus(control) && c.BooleanOr("TabStop", true);
     aligns_.push_back(ReadEnum(c, "Align", kAligns, AlignTo::None));
     if (kind == ControlKind::PageControl) {
@@ -245,6 +267,7 @@ class Planner {
 
   FormPlan& plan_;
   std::vector<AlignTo> aligns_;  // one per control after the form
+  std::vector<std::optional<int>> statedTabOrders_;  // likewise: the TabOrder the file states
   std::map<std::size_t, std::string> activePages_;  // page control index -> its ActivePage
 };
 
@@ -347,6 +370,7 @@ FormPlan PlanForm(const FormModel& model) {
     plan.clientSize = platform::Size{ReadInt(form, "ClientWidth", 0), ReadInt(form, "ClientHeight", 0)};
   Planner planner(plan);
   planner.AddChildren(form, 0, 0);
+  planner.SettleTabOrders();
   planner.Layout();
   CheckNamesAreUnique(plan);
 
