@@ -130,23 +130,21 @@ class Planner {
   }
 
   // Parents first, so that each one's place is final before its children take their edges.
-  // Each parent's tab list is built as the designer's loader does: a control joins the end of
-  // its parent's list when it is created and then moves to the place its TabOrder states
-  // (clamped to the list). A control without one keeps the place it joined at.
+  // Each parent's tab order: its controls sorted by TabOrder, a control that states none
+  // counting as its place among them in creation order (the order a new control gets); ties
+  // keep creation order.
   void SettleTabOrders() {
     std::map<std::size_t, std::vector<std::size_t>> lists;
-    for (std::size_t i = 1; i < plan_.controls.size(); ++i) {
-      if (plan_.controls[i].tabOrder < 0) continue;
-      std::vector<std::size_t>& list = lists[plan_.controls[i].parent];
-      list.push_back(i);
-      if (const std::optional<int>& stated = statedTabOrders_[i - 1]) {
-        const std::size_t place = static_cast<std::size_t>(std::clamp(*stated, 0, static_cast<int>(list.size()) - 1));
-        list.pop_back();
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(place), i);
-      }
+    for (std::size_t i = 1; i < plan_.controls.size(); ++i)
+      if (plan_.controls[i].tabOrder >= 0) lists[plan_.controls[i].parent].push_back(i);
+    for (auto& [parent, list] : lists) {
+      std::map<std::size_t, int> key;
+      for (std::size_t place = 0; place < list.size(); ++place)
+        key[list[place]] = statedTabOrders_[list[place] - 1].value_or(static_cast<int>(place));
+      std::stable_sort(list.begin(), list.end(), [&key](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+      for (std::size_t place = 0; place < list.size(); ++place)
+        plan_.controls[list[place]].tabOrder = static_cast<int>(place);
     }
-    for (const auto& [parent, list] : lists)
-      for (std::size_t place = 0; place < list.size(); ++place) plan_.controls[list[place]].tabOrder = static_cast<int>(place);
   }
 
   void Layout() {

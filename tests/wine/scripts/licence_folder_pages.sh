@@ -15,11 +15,7 @@
 source "$ZEV_SOURCE_DIR/tests/wine/scripts/setup_runs.sh"
 source "$ZEV_SOURCE_DIR/tests/wine/scripts/wizard_driver.sh"
 
-work=$ZEV_ARTIFACTS_DIR/work
-rm -rf "$work"
-mkdir -p "$work"
-bash "$ZEV_SOURCE_DIR/tools/make-sample-setup.sh" "$ZEV_BUILD_DIR" "$work/sample"
-log=$WINEPREFIX/drive_c/setup.log
+start_sample_work
 wizard_titles "TX880 Wine Test"
 typed_folder='C:\Apps\TX880\'
 

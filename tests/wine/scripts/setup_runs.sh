@@ -1,7 +1,16 @@
 # Sample layouts with a script appended to the real stub, and runs of them. The caller sets
 # work (a folder for the layouts, holding the sample layout in "$work/sample") and log (the
-# Linux path of C:\setup.log). Scripts are zevc source (docs/script-source.md), compiled by the
+# Linux path of C:\setup.log), usually with start_sample_work. Scripts are zevc source (docs/script-source.md), compiled by the
 # host-built zevc in ZEV_ZEVC.
+
+# start_sample_work: a fresh work folder with the sample layout in it; sets work and log.
+start_sample_work() {
+  work=$ZEV_ARTIFACTS_DIR/work
+  rm -rf "$work"
+  mkdir -p "$work"
+  bash "$ZEV_SOURCE_DIR/tools/make-sample-setup.sh" "$ZEV_BUILD_DIR" "$work/sample"
+  log=$WINEPREFIX/drive_c/setup.log
+}
 
 # The package paragraph of every test script. SCRIPT_REVISION, when set, replaces the revision
 # code (a newer package over an installed one).

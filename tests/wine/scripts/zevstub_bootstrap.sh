@@ -12,11 +12,7 @@ revision='{8D2B3C4E-5F60-4B7C-9D8E-0F1A2B3C4D5E}' # package_source's revision co
 newer='{9E3C4D5F-6071-4C8D-8E9F-1A2B3C4D5E6F}'    # a later package of the same product
 title='TX880 Wine Test'
 
-work=$ZEV_ARTIFACTS_DIR/work
-rm -rf "$work"
-mkdir -p "$work"
-bash "$ZEV_SOURCE_DIR/tools/make-sample-setup.sh" "$ZEV_BUILD_DIR" "$work/sample"
-log=$WINEPREFIX/drive_c/setup.log
+start_sample_work
 failures=()
 
 # The folders as a 32-bit program in this prefix sees them.

@@ -2,11 +2,7 @@
 # compile, and a command that raises an error. Run by run-script.sh with a display.
 source "$ZEV_SOURCE_DIR/tests/wine/scripts/setup_runs.sh"
 
-work=$ZEV_ARTIFACTS_DIR/work
-rm -rf "$work"
-mkdir -p "$work"
-bash "$ZEV_SOURCE_DIR/tools/make-sample-setup.sh" "$ZEV_BUILD_DIR" "$work/sample"
-log=$WINEPREFIX/drive_c/setup.log
+start_sample_work
 
 log_text() { iconv -f UTF-16LE -t UTF-8 "$log" | tr -d '\r'; }
 
