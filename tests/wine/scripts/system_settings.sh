@@ -3,7 +3,8 @@
 # name. Run by run-script.sh.
 #
 # Each answer is compared by the script itself with the expectation passed on the command line
-# (NAME=VALUE); a wrong answer adds its bit to the exit code, so 0 means every answer was right.
+# (NAME=VALUE); a wrong answer adds its bit to the exit code, which starts at 4096 so that it
+# cannot be mistaken for the compile pass's 314.
 source "$ZEV_SOURCE_DIR/tests/wine/scripts/setup_runs.sh"
 
 work=$ZEV_ARTIFACTS_DIR/work
@@ -20,7 +21,10 @@ checks=(
 
 folder=$(
   {
-    command_source 'Set Variable' CODE 0
+    command_source 'Set Variable' CODE 4096
+    # The compile pass wants every variable an "If" names defined; in a silent run the script
+    # cannot overwrite the command line's values.
+    for name in E18 E25 E28 E44 E69 EOS ESP; do command_source 'Set Variable' "$name" unset; done
     for check in "${checks[@]}"; do command_source 'Set Variable' "${check%% *}" unset; done
     for index in 18 25 28 44 69; do command_source 'Get System Settings' "S$index" "$index"; done
     command_source 'Get OS or SP Level' OS TRUE
@@ -68,7 +72,7 @@ for expectations in \
   zev_wine_set_version setup.exe "$version"
   # shellcheck disable=SC2086  # the answers are separate NAME=VALUE arguments
   code=$(run_setup "$folder" /s $answers "${folders[@]}")
-  if [[ $code == 0 ]]; then
+  if [[ $code == 4096 ]]; then
     echo "ok   $version: every answer as expected"
     continue
   fi
@@ -76,7 +80,7 @@ for expectations in \
   echo "FAIL $version: exit code '$code'"
   bit=1
   for check in "${checks[@]}"; do
-    [[ $code =~ ^[0-9]+$ ]] && ((code & bit)) && echo "     wrong: ${check%% *}, expected ${check#* }"
+    [[ $code =~ ^[0-9]+$ ]] && ((code >= 4096 && (code & bit))) && echo "     wrong: ${check%% *}, expected ${check#* }"
     bit=$((bit * 2))
   done
 done
