@@ -4,6 +4,7 @@
 #include "setup/commands/installer_commands.h"
 #include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
+#include "setup/commands/system_settings_commands.h"
 
 namespace zev {
 
@@ -11,6 +12,7 @@ void AddBuiltInCommands(CommandTable& table) {
   table.Add(DialogCommands());
   table.Add(InstallerCommands());
   table.Add(SystemInfoCommands());
+  table.Add(SystemSettingsCommands());
   table.Add(StringCommands());
 }
 

@@ -7,7 +7,7 @@ namespace zev::platform {
 struct OsVersion {
   int major = 0;
   int minor = 0;
-  int build = 0;
+  int build = 0;  // the build number alone (Windows 9x's low word)
   bool ntFamily = true;  // false on Windows 95, 98 and Me
 };
 

@@ -54,7 +54,8 @@ std::map<int, std::string> DefaultFolders(const OsProfile& profile) {
   }
 
   const bool vistaLayout = profile.version.major >= 6;
-  const std::string windows = vistaLayout ? "C:\\Windows" : "C:\\WINDOWS";
+  const bool windows2000 = profile.version.major == 5 && profile.version.minor == 0;
+  const std::string windows = vistaLayout ? "C:\\Windows" : windows2000 ? "C:\\WINNT" : "C:\\WINDOWS";
   const std::string programFiles = profile.is64Bit ? "C:\\Program Files (x86)" : "C:\\Program Files";
   folders[csidl::kWindows] = windows;
   folders[csidl::kSystem] = windows + "\\system32";

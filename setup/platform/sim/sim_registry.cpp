@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "setup/platform/sim/sim_machine_info.h"
 #include "setup/platform/text_util.h"
 
 namespace zev::sim {
@@ -62,6 +63,31 @@ SimRegistry::SimRegistry(SimSystemInfo& system) : system_(system) {
     WriteValue(nativeView, "ProgramFilesDir", RegistryValue::String("C:\\Program Files"));
     WriteValue(nativeView, "CommonFilesDir", RegistryValue::String("C:\\Program Files\\Common Files"));
   }
+  SeedSystemSettings();
+}
+
+// What the system information commands read: Internet Explorer's and IIS's versions, the boot
+// folder and the user's application data folder. Machine-wide values are in both views of
+// 64-bit Windows.
+void SimRegistry::SeedSystemSettings() {
+  const OsProfile& profile = system_.Profile();
+  for (auto view : {RegistryView::Default, RegistryView::Force64}) {
+    if (view == RegistryView::Force64 && !profile.is64Bit) break;
+    auto machineKey = [view](const char* path) { return RegistryKey{RegistryRoot::LocalMachine, path, view}; };
+    WriteValue(machineKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Setup"), "BootDir", RegistryValue::String("C:\\"));
+    if (!profile.internetExplorerVersion.empty())
+      WriteValue(machineKey("SOFTWARE\\Microsoft\\Internet Explorer"), "Version",
+                 RegistryValue::String(profile.internetExplorerVersion));
+    if (profile.iis) {
+      const RegistryKey inetStp = machineKey("SOFTWARE\\Microsoft\\InetStp");
+      WriteValue(inetStp, "MajorVersion", RegistryValue::Dword(static_cast<std::uint32_t>(profile.iis->first)));
+      WriteValue(inetStp, "MinorVersion", RegistryValue::Dword(static_cast<std::uint32_t>(profile.iis->second)));
+      WriteValue(inetStp, "PathWWWRoot", RegistryValue::String("C:\\Inetpub\\wwwroot"));
+    }
+  }
+  const std::string appData = DefaultFolders(profile)[platform::csidl::kAppData];
+  WriteValue({RegistryRoot::CurrentUser, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"},
+             "AppData", RegistryValue::String(appData));
 }
 
 SimRegistry::~SimRegistry() = default;

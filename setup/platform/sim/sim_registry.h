@@ -29,6 +29,7 @@ class SimRegistry : public platform::Registry {
 
  private:
   struct Node;
+  void SeedSystemSettings();
   // The key's path after redirection, split into names.
   std::vector<std::string> Resolve(const platform::RegistryKey& key);
   Node* Find(const platform::RegistryKey& key);

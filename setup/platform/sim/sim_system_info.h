@@ -40,6 +40,9 @@ struct OsProfile {
   platform::Architecture architecture = platform::Architecture::X86;
   // The version of the system folder's shdocvw.dll, which is Internet Explorer's.
   platform::FileVersion internetExplorer{6, 0, 2900, 2180};
+  // The "Version" text under Internet Explorer's registry key; from IE 7 on no longer
+  // shdocvw.dll's version. Empty: no such value.
+  std::string internetExplorerVersion = "6.0.2900.2180";
   // IIS's major and minor version; nothing when IIS is not installed.
   std::optional<std::pair<int, int>> iis;
 

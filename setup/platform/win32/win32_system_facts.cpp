@@ -73,7 +73,8 @@ platform::VersionFacts Win32SystemFacts::Version() {
   }
   facts.version.major = static_cast<int>(basic.dwMajorVersion);
   facts.version.minor = static_cast<int>(basic.dwMinorVersion);
-  facts.version.build = static_cast<int>(basic.dwBuildNumber);
+  // Windows 9x keeps the version in the high word of the build number.
+  facts.version.build = static_cast<int>(basic.dwBuildNumber & 0xFFFF);
   facts.version.ntFamily = basic.dwPlatformId == VER_PLATFORM_WIN32_NT;
   facts.servicePack = basic.szCSDVersion;
   return facts;

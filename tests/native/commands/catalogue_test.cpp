@@ -10,6 +10,7 @@
 #include "setup/commands/installer_commands.h"
 #include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
+#include "setup/commands/system_settings_commands.h"
 #include "setup/engine/script_runner.h"
 
 namespace zev {
@@ -45,6 +46,7 @@ TEST(CatalogueTest, EveryHandlerBelongsToItsFamilyInTheCatalogue) {
   } families[] = {{FlowCommands(), CommandFamily::Flow},
                   {InstallerCommands(), CommandFamily::Installer},
                   {SystemInfoCommands(), CommandFamily::SystemInfo},
+                  {SystemSettingsCommands(), CommandFamily::SystemInfo},
                   {StringCommands(), CommandFamily::SystemInfo}};
   for (const auto& f : families) {
     for (const auto& spec : f.table) {

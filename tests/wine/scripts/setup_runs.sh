@@ -55,3 +55,6 @@ run_setup() {
   (cd "$folder" && zev_wine_run cmd /c run.bat '/l=C:\setup.log' "$@") | tr -d '\r' | sed -n 's/^exit=//p'
   cp "$log" "$folder/setup.log" 2>/dev/null || true
 }
+
+# reg_text KEY NAME [/reg:32|/reg:64]: a string value of the prefix's registry, empty when missing.
+reg_text() { wine reg query "$1" /v "$2" "${@:3}" | tr -d '\r' | sed -n 's/^ *[^ ].*REG_SZ *//p'; }

@@ -16,7 +16,6 @@ start_sample_work
 failures=()
 
 # The folders as a 32-bit program in this prefix sees them.
-reg_text() { wine reg query "$1" /v "$2" "${@:3}" | tr -d '\r' | sed -n 's/^ *[^ ].*REG_SZ *//p'; }
 common_data=$(reg_text 'HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' 'Common AppData')
 program_files=$(reg_text 'HKLM\Software\Microsoft\Windows\CurrentVersion' ProgramFilesDir /reg:32)
 echo "common application data: $common_data; program files (32-bit): $program_files"
