@@ -1,6 +1,6 @@
 # The real setup program asking Windows (Wine) about itself: the version resource of the built
 # TX880Asio.dll, its own process in the process list, a new temporary file, the environment,
-# disk space and a service that does not exist. The script turns each answer into an exit
+# disk space, a service that does not exist, the virtual-machine probes and IIS. The script turns each answer into an exit
 # code: 100 when every answer is right, else the number of the first wrong one.
 source "$ZEV_SOURCE_DIR/tests/wine/scripts/setup_runs.sh"
 
@@ -16,7 +16,7 @@ expect() {
 
 facts_source() {
   local name
-  for name in VER RUNS TMPF THERE WINDIR_VALUE MISSING SPACE STATE; do
+  for name in VER RUNS TMPF THERE WINDIR_VALUE MISSING SPACE STATE NO_VM IIS_USER; do
     command_source "Set Variable" "$name" "" FALSE
   done
   command_source "Get File Version" '$ROOTDIR$TX880Asio.dll' VER
@@ -37,6 +37,12 @@ facts_source() {
   printf '\nEnd\n'
   command_source "Check Service" ZevNoSuchService "" STATE
   expect 10 STATE 0 NOTINSTALLED
+  # Neither virtual machine probe answers on real hardware; both instructions fault and the
+  # fault is caught. Without IIS there is no anonymous user.
+  command_source "Get System Settings" NO_VM 74
+  expect 11 NO_VM 0 TRUE
+  command_source "Get System Settings" IIS_USER 59
+  expect 12 IIS_USER 0 ''
   command_source "Terminate with Exit Code" 100
 }
 folder=$(facts_source | layout facts)
@@ -46,7 +52,7 @@ temp_files() { find "$WINEPREFIX/drive_c/users" -maxdepth 4 -iname 'zev*.tmp' 2>
 before=$(temp_files | wc -l)
 status=$(run_setup "$folder" /s)
 [[ $status == 100 ]] || { echo "FAIL answer $status was wrong (see the script in $folder/setup.zevs)"; exit 1; }
-echo "ok   file version 2.0.0.5, own process found, temporary file, environment, disk space, missing service"
+echo "ok   file version 2.0.0.5, own process found, temporary file, environment, disk space, missing service, no virtual machine, no IIS user"
 made=$(temp_files)
 [[ $(wc -l <<<"$made") -eq $((before + 1)) ]] || { echo "FAIL expected one new zev*.tmp, found: $made"; exit 1; }
 new=$(tail -n 1 <<<"$made")
