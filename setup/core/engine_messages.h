@@ -33,6 +33,11 @@ enum class Msg : std::size_t {
   WizardCaption = 23,
   PreparingWizard = 24,
   CancelQuestion = 40,
+  FatalError = 43,
+  InstallerError = 44,
+  InstallerWarning = 45,
+  FilesInUse = 47,
+  OutOfDiskSpace = 48,
 };
 
 class EngineMessages {
