@@ -1,5 +1,6 @@
 #include "setup/commands/built_in_commands.h"
 
+#include "setup/commands/component_commands.h"
 #include "setup/commands/dialog_commands.h"
 #include "setup/commands/installer_commands.h"
 #include "setup/commands/string_commands.h"
@@ -9,6 +10,7 @@
 namespace zev {
 
 void AddBuiltInCommands(CommandTable& table) {
+  table.Add(ComponentCommands());
   table.Add(DialogCommands());
   table.Add(InstallerCommands());
   table.Add(SystemInfoCommands());

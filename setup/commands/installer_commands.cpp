@@ -1,5 +1,8 @@
 #include "setup/commands/installer_commands.h"
 
+#include "setup/engine/product_detection.h"
+#include "setup/platform/guid.h"
+
 namespace zev {
 
 namespace {
@@ -18,10 +21,30 @@ void Set64BitMode(Command& command) {
   if (command.Bool(3)) mode.SetTargetPlatform(kTargetX64);
 }
 
+// A second instance of the product: new codes, unless a patch beside the program targets the
+// installed one.
+void TransformInstance(Command& command) {
+  EngineContext& context = command.Context();
+  Variables& vars = command.Vars();
+  if (!IsTrue(vars.GetVariable("NEWINSTANCE"))) return;
+  if (context.platform.files.FileExists(context.process.exeDir + context.BaseName() + ".msp")) return;
+  const std::string origin = ResultOrigin(command.Name());
+  platform::SystemInfo& system = context.platform.system;
+  const std::string productCode = platform::GuidText(system.NewGuid());
+  const std::string revisionCode = platform::GuidText(system.NewGuid());
+  vars.SetVariable("PRODUCTCODE", productCode, origin);
+  vars.SetVariable("REVISIONCODE", revisionCode, origin);
+  context.session.newInstance = true;
+  const auto [needsUpgrade, maintenance] = DetectProduct(context.Installer(), productCode, revisionCode);
+  vars.SetVariable("NEEDSUPGRADE", BoolText(needsUpgrade), origin);
+  vars.SetVariable("MAINTENANCE", BoolText(maintenance), origin);
+}
+
 const std::vector<CommandSpec>& Table() {
   static const std::vector<CommandSpec> table = {
       {"Is MSI Setup Installed", IsMsiSetupInstalled},
       {"Set 64 Bit Mode", Set64BitMode},
+      {"Transform Instance", TransformInstance},
   };
   return table;
 }

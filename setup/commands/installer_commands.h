@@ -5,7 +5,8 @@
 
 namespace zev {
 
-// The installer commands built so far: "Is MSI Setup Installed" and "Set 64 Bit Mode".
+// The installer commands built so far: "Is MSI Setup Installed", "Set 64 Bit Mode" and
+// "Transform Instance".
 std::span<const CommandSpec> InstallerCommands();
 
 }  // namespace zev

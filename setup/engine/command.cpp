@@ -20,9 +20,11 @@ int Command::Number(int n) const { return ToIntegerOrError(Raw(n)); }
 
 std::string Command::ResultNameOrReference(int n) const { return VariableNameOf(Raw(n)); }
 
+bool Command::LanguageActive() const { return !context_.variables.GetVariable("LANGUAGE").empty(); }
+
 std::string Command::TranslatedRaw(int n, int slot) {
   const std::string& text = Raw(n);
-  if (Vars().GetVariable("LANGUAGE").empty()) return text;
+  if (!LanguageActive()) return text;
   return context_.Language().Translate(text, Raw(0), slot);
 }
 

@@ -60,6 +60,8 @@ class Command {
   std::string ResultName(int n) const { return Raw(n); }
   // As ResultName for the commands that accept NAME and $NAME$ alike.
   std::string ResultNameOrReference(int n) const;
+  // LANGUAGE is not empty.
+  bool LanguageActive() const;
   // Parameter n translated while a language is active, not expanded.
   std::string TranslatedRaw(int n, int slot);
   // A visible name or description: its translation while a language is active, then expanded.

@@ -1,8 +1,6 @@
 #include "setup/engine/component_table.h"
 
 #include <algorithm>
-#include <charconv>
-#include <optional>
 
 #include "setup/engine/variables.h"
 #include "setup/platform/error.h"
@@ -29,21 +27,6 @@ bool Contains(const List& list, std::string_view name) {
 
 void RemoveFirstEqual(List& list, std::string_view name) {
   if (auto found = FindEqual(list, name); found != list.end()) list.erase(found);
-}
-
-// Same rules as the script's 32-bit numbers: optional sign, decimal digits only.
-std::optional<std::int64_t> TextToInt64(std::string_view text) {
-  std::string_view digits = text;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
-                                     [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  // from_chars takes "-" but not "+"; the digits were checked above.
-  if (text.front() == '+') text.remove_prefix(1);
-  std::int64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 // Position of the first pair whose name is equal, or the list's size. Only name positions are
@@ -88,12 +71,7 @@ void ComponentTable::Define(const std::string& name, bool selected,
   }
   if (descriptions_.size() <= index) descriptions_.resize(index + 1);
   descriptions_[index] = description;
-  if (FindSizePair(sizes_, name) == sizes_.size()) {
-    // A list ending in a name without its size would put the new name at a size position.
-    if (sizes_.size() % 2 != 0) sizes_.emplace_back();
-    sizes_.push_back(name);
-    sizes_.emplace_back("0");
-  }
+  if (FindSizePair(sizes_, name) == sizes_.size()) AppendSize(name, 0);
 }
 
 int ComponentTable::IndexOf(std::string_view name) const {
@@ -143,13 +121,19 @@ std::int64_t ComponentTable::SizeOf(std::string_view name) const {
 void ComponentTable::SetSize(const std::string& name, std::int64_t size) {
   std::size_t at = FindSizePair(sizes_, name);
   if (at == sizes_.size()) {
-    sizes_.push_back(name);
-    sizes_.push_back(std::to_string(size));
+    AppendSize(name, size);
   } else if (at + 1 == sizes_.size()) {
     sizes_.push_back(std::to_string(size));
   } else {
     sizes_[at + 1] = std::to_string(size);
   }
+}
+
+void ComponentTable::AppendSize(const std::string& name, std::int64_t size) {
+  // A list ending in a name without its size would put the new name at a size position.
+  if (sizes_.size() % 2 != 0) sizes_.emplace_back();
+  sizes_.push_back(name);
+  sizes_.push_back(std::to_string(size));
 }
 
 std::int64_t ComponentTable::TotalSize() const {

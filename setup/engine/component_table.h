@@ -43,6 +43,8 @@ class ComponentTable {
   std::int64_t SizeOf(std::string_view name) const;
   // Replaces the size of the first pair with an equal name, or appends a pair.
   void SetSize(const std::string& name, std::int64_t size);
+  // Appends a pair even when the name has one (that earlier pair keeps counting).
+  void AppendSize(const std::string& name, std::int64_t size);
   // Sum of the sizes of the selected, not deleted components, minus the installed size.
   std::int64_t TotalSize() const;
 

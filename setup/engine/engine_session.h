@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "setup/engine/component_table.h"
+#include "setup/engine/installer_properties.h"
 #include "setup/engine/platform_mode.h"
 
 namespace zev {
@@ -18,6 +19,14 @@ struct EngineSession {
   std::vector<std::string> persistentVariables;
   // The property list handed to Windows Installer: name, value, name, value ...
   std::vector<std::string> runProperties;
+  PackageProperties packageProperties;
+  // Filled by the shortcut and advertised file-type commands: (directory key, short|long name,
+  // description) and (class, translated class, translated description).
+  std::vector<RenameTriple> shortcutRenames;
+  std::vector<RenameTriple> progIdRenames;
+  // Set by "Transform Instance": the package's component identifiers are renewed at the next
+  // property write.
+  bool newInstance = false;
   PlatformMode mode;
 
   // What the last "Apply Changes" of the run did; decides how the state file is saved.
@@ -30,6 +39,9 @@ struct EngineSession {
 
   // Adds a name once (names compare ignoring case).
   void AddPersistentVariable(std::string_view name);
+  // Appends the pair to the package properties and the run properties, line breaks in the
+  // value written as "$NEWLINE$".
+  void AddInstallerProperty(std::string_view name, std::string_view value);
 };
 
 }  // namespace zev

@@ -29,7 +29,7 @@ std::string EngineStateStore::StateFilePath(const std::string& folderName) {
   return FolderPath(folderName) + context_.BaseName() + ".dat";
 }
 
-bool EngineStateStore::Load(const std::string& path, bool keepSizes) {
+bool EngineStateStore::Load(const std::string& path, ComponentLoad components) {
   platform::FileSystem& files = context_.platform.files;
   if (!files.FileExists(path)) return false;
   EngineState saved;
@@ -39,7 +39,10 @@ bool EngineStateStore::Load(const std::string& path, bool keepSizes) {
     return false;  // present but unreadable: as if there were none
   }
   EngineSession& session = context_.session;
-  session.components.Replace(saved, keepSizes);
+  if (components == ComponentLoad::Merge)
+    session.components.Merge(saved);
+  else
+    session.components.Replace(saved, components == ComponentLoad::ReplaceKeepingSizes);
   Variables& variables = context_.variables;
   variables.SetVariable("TARGETDIR", saved.targetDir, kOriginLoadComponents);
   variables.SetVariable("ALLUSERS", saved.allUsers, kOriginLoadComponents);
@@ -102,23 +105,28 @@ void EngineStateStore::Save() {
   }
   const std::string path = folder + context_.BaseName() + ".dat";
   if (session.lastApply == EngineSession::Apply::Installed)
-    WriteWhole(path);
+    Write(path, true);
   else if (files.FileExists(path))
     Rewrite(path);
 }
 
-void EngineStateStore::WriteWhole(const std::string& path) {
+EngineState EngineStateStore::Snapshot(bool withDataDir) {
   EngineState state;
   context_.session.components.Store(state);
   Variables& variables = context_.variables;
   state.targetDir = variables.GetVariable("TARGETDIR");
   state.allUsers = variables.GetVariable("ALLUSERS");
   state.startMenu = variables.GetVariable("STARTMENU");
-  std::string dataDir = variables.GetVariable("DATADIR");
+  std::string dataDir = withDataDir ? variables.GetVariable("DATADIR") : std::string();
   state.dataDir = dataDir.empty() ? dataDir : WithTrailingBackslash(dataDir);
   state.variables = PersistentValues();
   state.wow64Setting = context_.session.mode.TargetPlatform();
-  platform::WriteWholeFile(context_.platform.files, path, FormatEngineState(state));
+  return state;
+}
+
+bool EngineStateStore::Write(const std::string& path, bool withDataDir) {
+  return platform::WriteWholeFile(context_.platform.files, path,
+                                  FormatEngineState(Snapshot(withDataDir)));
 }
 
 void EngineStateStore::Rewrite(const std::string& path) {

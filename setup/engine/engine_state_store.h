@@ -6,6 +6,11 @@
 
 namespace zev {
 
+// How a state file's component lists meet the table: replacing it (the bootstrap), replacing it
+// but keeping this package's sizes (an older installation's data), or merging the saved
+// selections into the components defined now ("Load Feature Selections").
+enum class ComponentLoad { Replace, ReplaceKeepingSizes, Merge };
+
 // Reads an installed product's engine state file into the run and writes the run's state back
 // into the engine cache.
 class EngineStateStore {
@@ -17,10 +22,14 @@ class EngineStateStore {
   std::string StateFilePath(const std::string& folderName);
   std::string FolderPath(const std::string& folderName);
 
-  // Replaces the component lists (keeping this package's sizes when asked) and restores
-  // TARGETDIR, ALLUSERS, STARTMENU, the persistent variables and the 64-bit mode. False when the
-  // file is missing or cannot be read; nothing changes then.
-  bool Load(const std::string& path, bool keepSizes);
+  // Takes the component lists as asked and restores TARGETDIR, ALLUSERS, STARTMENU, the
+  // persistent variables and the 64-bit mode. False when the file is missing or cannot be read;
+  // nothing changes then.
+  bool Load(const std::string& path, ComponentLoad components);
+  // The run's state as the file holds it; the data folder line empty unless asked for.
+  EngineState Snapshot(bool withDataDir);
+  // Creates or replaces the file with the snapshot; false when it cannot be written.
+  bool Write(const std::string& path, bool withDataDir);
   // The saved Windows Installer property list beside a state file, when there is one.
   void LoadProperties(const std::string& statePath);
 
@@ -33,7 +42,6 @@ class EngineStateStore {
   // The folder name the product's cache has in this run; empty when it cannot be known.
   std::string CacheFolderName();
   std::vector<std::pair<std::string, std::string>> PersistentValues();
-  void WriteWhole(const std::string& path);
   void Rewrite(const std::string& path);
 
   EngineContext& context_;

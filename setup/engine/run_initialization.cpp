@@ -2,6 +2,8 @@
 #include "setup/core/text_lines.h"
 
 #include "setup/engine/engine_state_store.h"
+#include "setup/engine/installation_change.h"
+#include "setup/engine/product_detection.h"
 #include "setup/platform/error.h"
 #include "setup/platform/file_text.h"
 #include "setup/platform/installer.h"
@@ -69,17 +71,6 @@ void RunInitialization::ReadInstanceFile() {
   for (std::size_t i = 0; i < lines.size() && i < 3; ++i) *targets[i] = lines[i];
 }
 
-void RunInitialization::DetectInstalledProduct(bool& needsUpgrade, bool& maintenance) {
-  platform::Installer& installer = context_.platform.installer;
-  const bool installed = installer.QueryProductState(productCode_) == platform::install_state::kDefault;
-  needsUpgrade = false;
-  if (installed) {
-    auto packageCode = installer.GetProductInfo(productCode_, "PackageCode");
-    needsUpgrade = packageCode && !EqualsIgnoreCase(*packageCode, revisionCode_);
-  }
-  maintenance = !needsUpgrade && installed;
-}
-
 void RunInitialization::Bootstrap() {
   ReadInstanceFile();
   Set("PRODUCTCODE", productCode_, kOriginBootstrap);
@@ -92,8 +83,8 @@ void RunInitialization::Bootstrap() {
   else
     Set("DATADIR", context_.process.exeDir + "data\\", kOriginBootstrap);
 
-  bool needsUpgrade = false, maintenance = false;
-  DetectInstalledProduct(needsUpgrade, maintenance);
+  const auto [needsUpgrade, maintenance] =
+      DetectProduct(context_.platform.installer, productCode_, revisionCode_);
   Set("NEEDSUPGRADE", BoolText(needsUpgrade), kOriginBootstrap);
   Set("MAINTENANCE", BoolText(maintenance), kOriginBootstrap);
   const bool loadOldData =
@@ -103,7 +94,7 @@ void RunInitialization::Bootstrap() {
   EngineStateStore store(context_);
   const std::string statePath = store.StateFilePath(revisionCode_);
   if (maintenance) {
-    if (store.Load(statePath, false)) {
+    if (store.Load(statePath, ComponentLoad::Replace)) {
       session.components.RecordInstalledSize();
     } else {
       // Installed, but its cache is gone: an empty target would send every path to the root.
@@ -117,7 +108,7 @@ void RunInitialization::Bootstrap() {
     Set("TARGETDIR", defaultTarget, kOriginBootstrap);
     Set("STARTMENU", title_, kOriginBootstrap);
     Set("ALLUSERS", DefaultAllUsers(), kOriginBootstrap);
-    store.Load(statePath, false);
+    store.Load(statePath, ComponentLoad::Replace);
   }
   if (loadOldData) LoadOldData();
 
@@ -156,13 +147,15 @@ void RunInitialization::LoadOldData() {
       }
     }
   }
-  if (!chosen.empty()) EngineStateStore(context_).Load(dir + chosen, true);
+  if (!chosen.empty()) EngineStateStore(context_).Load(dir + chosen, ComponentLoad::ReplaceKeepingSizes);
 }
 
 void RunInitialization::InitializeRun(const std::string& databasePath) {
   context_.session.components.Define(std::string(kPredefinedComponent), true, "");
   SetInitializationVariables(databasePath);
   PreparePatch(databasePath);
+  // After the patch's saved properties, so that every command starts switched off.
+  DisableHeaderedCommands(context_);
   RefreshEngineCache();
   RemoveResumeEntry();
   Set("LANGUAGE", "", kOriginInitialization);
@@ -244,7 +237,7 @@ void RunInitialization::PreparePatch(const std::string& databasePath) {
   session.installedCacheFolder = folderName;
   EngineStateStore store(context_);
   const std::string statePath = store.StateFilePath(folderName);
-  if (store.Load(statePath, false)) session.components.RecordInstalledSize();
+  if (store.Load(statePath, ComponentLoad::Replace)) session.components.RecordInstalledSize();
   store.LoadProperties(statePath);
 }
 

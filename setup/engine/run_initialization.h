@@ -16,8 +16,8 @@ class RunInitialization {
   // TARGETDIR empty, STARTMENU the title, ALLUSERS from the user's rights.
   void PreInitialize();
   void Bootstrap();
-  // The predefined component and variables, the patch's installed state, the engine cache
-  // values and the removal of the resume entry.
+  // The predefined component and variables, the patch's installed state, every command with a
+  // header switched off, the engine cache values and the removal of the resume entry.
   void InitializeRun(const std::string& databasePath);
   // Before every command.
   void RefreshEngineCache();
@@ -28,7 +28,6 @@ class RunInitialization {
   void ReadInstanceFile();
   std::string DefaultAllUsers();
   std::string DefaultTarget();
-  void DetectInstalledProduct(bool& needsUpgrade, bool& maintenance);
   void LoadOldData();
   void SetInitializationVariables(const std::string& databasePath);
   void PreparePatch(const std::string& databasePath);

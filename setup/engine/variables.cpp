@@ -1,5 +1,7 @@
 #include "setup/engine/variables.h"
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "setup/platform/text_util.h"
@@ -127,6 +129,20 @@ std::optional<std::int32_t> TextToInt32(std::string_view text) {
   }
   if (!negative && magnitude == limit) return std::nullopt;
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::optional<std::int64_t> TextToInt64(std::string_view text) {
+  std::string_view digits = text;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
+                                     [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  // from_chars takes "-" but not "+"; the digits were checked above.
+  if (text.front() == '+') text.remove_prefix(1);
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 }  // namespace zev

@@ -85,5 +85,7 @@ std::string TextToNewlines(std::string_view text);
 // A script number: optional "+" or "-", then decimal digits only (no blanks), within the 32-bit
 // signed range. Nothing otherwise.
 std::optional<std::int32_t> TextToInt32(std::string_view text);
+// The same rules within the 64-bit signed range (component sizes).
+std::optional<std::int64_t> TextToInt64(std::string_view text);
 
 }  // namespace zev

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "setup/platform/guid.h"
+
 namespace zev::platform {
 
 struct OsVersion {
@@ -41,6 +43,9 @@ class SystemInfo {
 
   // Converts ANSI code page text to UTF-16LE code units.
   virtual std::u16string AnsiToUtf16(std::string_view text) = 0;
+
+  // A GUID not made before; product and revision codes of a new instance come from here.
+  virtual Guid NewGuid() = 0;
 };
 
 }  // namespace zev::platform

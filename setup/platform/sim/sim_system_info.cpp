@@ -57,4 +57,9 @@ std::u16string SimSystemInfo::AnsiToUtf16(std::string_view text) {
   return wide;
 }
 
+platform::Guid SimSystemInfo::NewGuid() {
+  ++guidsMade;
+  return {static_cast<std::uint32_t>(guidsMade), 0xABCD, 0x4EF0, {0x80, 0, 0, 0, 0, 0, 0, 0x0A}};
+}
+
 }  // namespace zev::sim

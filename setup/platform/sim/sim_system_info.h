@@ -78,6 +78,9 @@ class SimSystemInfo : public platform::SystemInfo {
   [[noreturn]] void EndProcessNow(int exitCode) override { throw ProcessEnded{exitCode}; }
   // Windows-1252, the ANSI code page of a western system.
   std::u16string AnsiToUtf16(std::string_view text) override;
+  // Version 4 shaped GUIDs numbered from 1 in their first field: distinct and predictable.
+  platform::Guid NewGuid() override;
+  int guidsMade = 0;
 
  private:
   OsProfile profile_;

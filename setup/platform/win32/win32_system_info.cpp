@@ -1,10 +1,12 @@
 #include "setup/platform/win32/win32_system_info.h"
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <array>
 #include <cstdlib>
 
+#include "setup/platform/error.h"
 #include "setup/platform/win32/dynamic_function.h"
 
 namespace zev::win32 {
@@ -106,6 +108,15 @@ std::u16string Win32SystemInfo::AnsiToUtf16(std::string_view text) {
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(CP_ACP, 0, text.data(), inputLength, wide.data(), length);
   return std::u16string(wide.begin(), wide.end());
+}
+
+platform::Guid Win32SystemInfo::NewGuid() {
+  GUID made{};
+  // Two instances sharing a product code would be one product to Windows Installer.
+  if (FAILED(CoCreateGuid(&made))) throw Error("Unable to create a new GUID");
+  platform::Guid guid{made.Data1, made.Data2, made.Data3, {}};
+  for (std::size_t i = 0; i < guid.data4.size(); ++i) guid.data4[i] = made.Data4[i];
+  return guid;
 }
 
 }  // namespace zev::win32

@@ -18,6 +18,7 @@ class Win32SystemInfo final : public platform::SystemInfo {
   std::string LongTimeText() override;
   [[noreturn]] void EndProcessNow(int exitCode) override;
   std::u16string AnsiToUtf16(std::string_view text) override;
+  platform::Guid NewGuid() override;
 };
 
 }  // namespace zev::win32

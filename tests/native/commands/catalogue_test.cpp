@@ -7,6 +7,7 @@
 #include <set>
 
 #include "command_harness.h"
+#include "setup/commands/component_commands.h"
 #include "setup/commands/installer_commands.h"
 #include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
@@ -44,6 +45,7 @@ TEST(CatalogueTest, EveryHandlerBelongsToItsFamilyInTheCatalogue) {
     std::span<const CommandSpec> table;
     CommandFamily family;
   } families[] = {{FlowCommands(), CommandFamily::Flow},
+                  {ComponentCommands(), CommandFamily::Components},
                   {InstallerCommands(), CommandFamily::Installer},
                   {SystemInfoCommands(), CommandFamily::SystemInfo},
                   {SystemSettingsCommands(), CommandFamily::SystemInfo},

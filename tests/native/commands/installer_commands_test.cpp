@@ -79,5 +79,50 @@ TEST(IsMsiSetupInstalledTest, ResultUsesItsOwnOriginInSilentRuns) {
   EXPECT_EQ(h.Value("INSTALLED"), "FORCED");
 }
 
+TEST(TransformInstanceTest, ANewInstanceGetsNewCodesAndIsNoLongerInstalled) {
+  const std::string productCode = testing::TestHeader().productCode;
+  const std::string revisionCode = testing::TestHeader().revisionCode;
+  struct Case {
+    const char* what;
+    bool installed;  // in this revision: a maintenance run, NEWINSTANCE true from the bootstrap
+    std::vector<ScriptCommand> before;
+    bool patchBeside;
+    bool transformed;
+  } cases[] = {
+      {"maintenance run", true, {}, false, true},
+      {"first installation", false, {}, false, false},
+      {"set by the script", false, {SetVar("NEWINSTANCE", "true")}, false, true},
+      {"switched off by the script", true, {SetVar("NEWINSTANCE", "FALSE")}, false, false},
+      {"a patch beside the program", true, {}, true, false},
+  };
+  for (const auto& c : cases) {
+    CommandHarness h;
+    if (c.installed) h.machine.installer.AddProduct(productCode, {.properties = {{"PackageCode", revisionCode}}});
+    if (c.patchBeside) h.machine.files.WriteText("C:\\Setup\\setup.msp", "patch");
+    auto commands = c.before;
+    commands.push_back({"Transform Instance", {}});
+    h.Run(commands);
+    ASSERT_FALSE(h.RuntimeErrorShown()) << c.what;
+    EXPECT_EQ(h.context.session.newInstance, c.transformed) << c.what;
+    if (c.transformed) {
+      EXPECT_EQ(h.Value("PRODUCTCODE"), "{00000001-ABCD-4EF0-8000-00000000000A}") << c.what;
+      EXPECT_EQ(h.Value("REVISIONCODE"), "{00000002-ABCD-4EF0-8000-00000000000A}") << c.what;
+      EXPECT_EQ(h.Value("MAINTENANCE"), "FALSE") << c.what;
+      EXPECT_EQ(h.Value("NEEDSUPGRADE"), "FALSE") << c.what;
+    } else {
+      EXPECT_EQ(h.Value("PRODUCTCODE"), productCode) << c.what;
+      EXPECT_EQ(h.Value("REVISIONCODE"), revisionCode) << c.what;
+      EXPECT_EQ(h.Value("MAINTENANCE"), BoolText(c.installed)) << c.what;
+    }
+  }
+}
+
+TEST(TransformInstanceTest, TheNewRevisionMovesTheEngineCache) {
+  CommandHarness h;
+  h.Run({SetVar("NEWINSTANCE", "TRUE"), {"Transform Instance", {}}, SetVar("CACHE", "$ENGINECACHE$")});
+  EXPECT_NE(h.Value("CACHE").find("{00000002-ABCD-4EF0-8000-00000000000A}"), std::string::npos)
+      << h.Value("CACHE");
+}
+
 }  // namespace
 }  // namespace zev
