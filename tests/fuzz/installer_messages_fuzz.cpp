@@ -11,7 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const zev::EngineMessages messages;
   zev::install::InstallerMessageHandler handler(
       messages, false, [](const zev::install::InstallerBox&) { return 1; },
-      [](const zev::install::TransactionProgress& now) { return now.total >= 0 || now.total < 0; });
+      [](const zev::install::TransactionProgress& now) {
+        if (now.minimum != 0) std::abort();  // the installer never moves the minimum
+        return true;
+      });
   // Each line: a type byte, then the text.
   std::string_view input(reinterpret_cast<const char*>(data), size);
   while (!input.empty()) {
