@@ -34,8 +34,8 @@ struct CommandLineInputs {
 // the sources only.
 std::string InstallerCommandLine(const CommandLineInputs& in);
 
-// The data folder's parent with a trailing backslash, without its drive: D:\setup\data\
-// gives \setup\.
+// The data folder's parent with a trailing backslash, without its drive ("D:\setup\data\"
+// gives "\setup\").
 std::string MediaPackagePath(std::string_view dataFolder);
 
 // Names Windows Installer keeps for itself; such a variable is never handed to the package.
