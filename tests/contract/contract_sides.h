@@ -52,6 +52,11 @@ class InstallerSide {
  public:
   virtual ~InstallerSide() = default;
   virtual platform::Installer& Installer() = 0;
+  // A copy of the contract product's package for one case to edit.
+  virtual std::string EditablePackage() = 0;
+  // A path where nothing is, and a file that is no package.
+  virtual std::string MissingPackage() = 0;
+  virtual std::string DamagedPackage() = 0;
 };
 
 // A window system for one case and the user in front of it, acting on a shown window: keys go

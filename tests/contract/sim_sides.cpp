@@ -41,6 +41,32 @@ class SimFileSystemSide final : public FileSystemSide {
   sim::SimFileSystem files_;
 };
 
+// The tables and summary wixl and msibuild write for contract_product.wxs, as far as the cases
+// read them.
+sim::SimPackage ContractPackage(const InstalledProduct& product) {
+  sim::SimPackage package;
+  package.tables["Property"] = {{"Property", "Value"},
+                                1,
+                                {{"ALLUSERS", "1"},
+                                 {"Manufacturer", "Corvane"},
+                                 {"ProductLanguage", "1033"},
+                                 {"ProductCode", product.productCode},
+                                 {"ProductName", product.name},
+                                 {"ProductVersion", product.version},
+                                 {"UpgradeCode", "{5B0C7E1A-93D4-4C2E-8F61-2A7D9B3E4C50}"}}};
+  package.tables["Component"] = {{"Component", "ComponentId", "Directory_", "Attributes", "Condition", "KeyPath"},
+                                 1,
+                                 {{"cMarker", "{8D2E4F6A-1B3C-4D5E-9F70-A1B2C3D4E5F6}", "TARGETDIR", "4", "",
+                                   "regC2BA1297729F8B714FFF6620BA0A469E"}}};
+  package.summary = {{platform::summary_property::kTemplate, std::string("Intel;1033")},
+                     {platform::summary_property::kRevisionNumber, product.packageCode},
+                     {platform::summary_property::kWordCount, 2}};
+  return package;
+}
+
+const char* const kPackagePath = "C:\\Contract\\contract_product.msi";
+const char* const kDamagedPath = "C:\\Contract\\damaged.msi";
+
 class SimInstallerSide final : public InstallerSide {
  public:
   SimInstallerSide() {
@@ -50,9 +76,16 @@ class SimInstallerSide final : public InstallerSide {
                            {{"PackageCode", product.packageCode},
                             {"VersionString", product.version},
                             {"ProductName", product.name}}});
+    installer_.AddPackage(kPackagePath, ContractPackage(product));
+    sim::SimPackage damaged;
+    damaged.damaged = true;
+    installer_.AddPackage(kDamagedPath, std::move(damaged));
   }
 
   platform::Installer& Installer() override { return installer_; }
+  std::string EditablePackage() override { return kPackagePath; }
+  std::string MissingPackage() override { return "C:\\Contract\\missing.msi"; }
+  std::string DamagedPackage() override { return kDamagedPath; }
 
  private:
   sim::SimInstaller installer_;

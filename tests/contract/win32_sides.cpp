@@ -74,11 +74,30 @@ class Win32FileSystemSide final : public FileSystemSide {
   win32::Win32FileSystem files_;
 };
 
+std::string BuiltPackage() {
+  return win32::test::FolderOf(win32::test::OwnExecutablePath()) + "\\contract_product.msi";
+}
+
 class Win32InstallerSide final : public InstallerSide {
  public:
   platform::Installer& Installer() override { return installer_; }
+  std::string EditablePackage() override {
+    const std::string copy = scratch_ / "contract_product.msi";
+    EXPECT_TRUE(CopyFileA(BuiltPackage().c_str(), copy.c_str(), FALSE)) << copy;
+    return copy;
+  }
+  std::string MissingPackage() override { return scratch_ / "missing.msi"; }
+  std::string DamagedPackage() override {
+    const std::string path = scratch_ / "damaged.msi";
+    win32::UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    const char text[] = "no compound file";
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file.Get(), text, sizeof text - 1, &written, nullptr)) << path;
+    return path;
+  }
 
  private:
+  win32::test::ScratchFolder scratch_;
   win32::Win32Installer installer_;
 };
 
@@ -120,7 +139,7 @@ class ContractProductInstallation : public ::testing::Environment {
  public:
   void SetUp() override {
     MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
-    const std::string package = win32::test::FolderOf(win32::test::OwnExecutablePath()) + "\\contract_product.msi";
+    const std::string package = BuiltPackage();
     ASSERT_EQ(MsiInstallProductA(package.c_str(), ""), static_cast<UINT>(ERROR_SUCCESS)) << "installing " << package;
     installed_ = true;
   }

@@ -7,6 +7,7 @@
 namespace zev::sim {
 
 namespace install_state = platform::install_state;
+namespace install_result = platform::install_result;
 
 namespace {
 
@@ -45,6 +46,78 @@ std::optional<std::string> SimInstaller::GetProductInfo(const std::string& produ
   auto value = product->second.properties.find(property);
   if (value == product->second.properties.end()) return std::nullopt;
   return value->second;
+}
+
+void SimInstaller::AddPackage(const std::string& path, SimPackage package) {
+  packages_[ToUpperAscii(path)] = std::make_shared<SimPackage>(std::move(package));
+}
+
+const SimPackage* SimInstaller::Package(const std::string& path) const {
+  auto found = packages_.find(ToUpperAscii(path));
+  return found == packages_.end() ? nullptr : found->second.get();
+}
+
+void SimInstaller::Script(ScriptedRun run) { script_.push_back(std::move(run)); }
+
+std::unique_ptr<platform::PackageDatabase> SimInstaller::OpenDatabase(const std::string& path) {
+  auto found = packages_.find(ToUpperAscii(path));
+  if (found == packages_.end() || found->second->damaged) return nullptr;
+  return std::make_unique<SimPackageDatabase>(found->second);
+}
+
+bool SimInstaller::EnableLog(const std::string& path) {
+  logPath_ = path;
+  return true;
+}
+
+int SimInstaller::PlayNextRun(const platform::MessageSink& sink) {
+  if (script_.empty()) return install_result::kSuccess;
+  ScriptedRun run = std::move(script_.front());
+  script_.pop_front();
+  for (const auto& [type, text] : run.messages) {
+    // The installer rolls back and reports that the user ended it.
+    if (sink && sink(type, text) == platform::kMessageCancel) return install_result::kUserExit;
+  }
+  return run.result;
+}
+
+void SimInstaller::ApplyToProducts(const SimPackage& package, const std::string& commandLine) {
+  const std::string productCode = package.Property("ProductCode");
+  if (productCode.empty()) return;
+  if (ToUpperAscii(commandLine).find("REMOVE=ALL") != std::string::npos) {
+    products_.erase(ToUpperAscii(productCode));
+    return;
+  }
+  Product product;
+  product.properties["ProductName"] = package.Property("ProductName");
+  product.properties["VersionString"] = package.Property("ProductVersion");
+  auto packageCode = package.summary.find(platform::summary_property::kRevisionNumber);
+  if (packageCode != package.summary.end() && std::holds_alternative<std::string>(packageCode->second))
+    product.properties["PackageCode"] = std::get<std::string>(packageCode->second);
+  AddProduct(productCode, std::move(product));
+}
+
+int SimInstaller::Install(const std::string& packagePath, const std::string& commandLine,
+                          const platform::MessageSink& sink) {
+  calls_.push_back({false, packagePath, commandLine, logPath_});
+  const SimPackage* package = Package(packagePath);
+  if (!package || package->damaged) return install_result::kPackageOpenFailed;
+  const int result = PlayNextRun(sink);
+  const bool succeeded = result == install_result::kSuccess || result == install_result::kRebootRequired ||
+                         result == install_result::kRebootInitiated;
+  if (succeeded) ApplyToProducts(*package, commandLine);
+  return result;
+}
+
+int SimInstaller::ApplyPatch(const std::string& patchPath, const std::string& commandLine,
+                             const platform::MessageSink& sink) {
+  calls_.push_back({true, patchPath, commandLine, logPath_});
+  return PlayNextRun(sink);
+}
+
+int SimInstaller::AddSource(const std::string& productCode, const std::string& user, const std::string& folder) {
+  sources_.push_back({productCode, user, folder});
+  return install_result::kSuccess;
 }
 
 }  // namespace zev::sim
