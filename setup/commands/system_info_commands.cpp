@@ -26,8 +26,6 @@ void FindAllFiles(Command& c) {
   c.StoreNamed(c.ResultNameOrReference(4), DelimitedText(search->Found(), kFoundDelimiter));
 }
 
-const char* Truth(bool value) { return value ? "TRUE" : "FALSE"; }
-
 platform::SystemFacts& Facts(Command& c) { return c.Context().platform.facts; }
 
 // The commands that "set" their result create a missing variable in the spelling given.
@@ -59,7 +57,7 @@ void CheckFileVersion(Command& c) {
   const VersionNumbers version = NumbersOf(Facts(c).FileVersionOf(c.Path(2)));
   const VersionNumbers reference =
       c.Bool(3) ? NumbersOf(Facts(c).FileVersionOf(c.Path(4))) : ParseVersionText(c.Text(5));
-  c.Store(1, Truth(version > reference));
+  c.Store(1, BoolText(version > reference));
 }
 
 void CheckDiskSpace(Command& c) {
@@ -78,7 +76,7 @@ void CheckProcess(Command& c) {
   bool running = false;
   for (const std::string& program : Facts(c).RunningProgramNames())
     running = running || EqualsIgnoreCase(program.substr(program.find_last_of('\\') + 1), wanted);
-  c.Store(2, Truth(running));
+  c.Store(2, BoolText(running));
 }
 
 std::string ServiceStateWord(std::optional<int> state) {

@@ -148,15 +148,13 @@ void WriteRichEdit(Binding& b, const Component& c) {
 }
 void WriteComboBox(Binding& b, const Component& c) { WriteBound(b, c, Text(b, c), "ComboBox1Change"); }
 
-const char* Truth(bool value) { return value ? "TRUE" : "FALSE"; }
-
 void WriteCheckBox(Binding& b, const Component& c) {
-  WriteBound(b, c, Truth(Window(b).Read(c.Name()).checked.value_or(false)), "CheckBox1Click");
+  WriteBound(b, c, BoolText(Window(b).Read(c.Name()).checked.value_or(false)), "CheckBox1Click");
 }
 
 void WriteRadios(Binding& b, const Component& c) {
   if (EqualsIgnoreCase(c.ClassName(), "TRzRadioButton"))
-    WriteBound(b, c, Truth(Window(b).Read(c.Name()).checked.value_or(false)), "RadioButton1Click");
+    WriteBound(b, c, BoolText(Window(b).Read(c.Name()).checked.value_or(false)), "RadioButton1Click");
   for (const Component& child : c.Children()) WriteRadios(b, child);
 }
 

@@ -194,7 +194,7 @@ TextRefresher DialogPool::RefresherFor(DialogForm& form) {
 
 bool DialogPool::Refresh(const ProgressValues& reported, bool writeCancel) {
   const bool cancelRequested = cancelled_;
-  if (writeCancel) context_.variables.SetVariable(kCancelledVariable, cancelRequested ? "TRUE" : "FALSE", "Cancel State");
+  if (writeCancel) context_.variables.SetVariable(kCancelledVariable, BoolText(cancelRequested), "Cancel State");
   if (context_.variables.Silent()) return cancelRequested;
   ProgressValues values = reported;
   if (values.text == kProgressFromVariables) values = ProgressFromVariables(context_.store);

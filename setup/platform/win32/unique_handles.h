@@ -80,6 +80,12 @@ struct ItemListTraits {
   static void Close(LPITEMIDLIST list) { CoTaskMemFree(list); }
 };
 
+// A SID from AllocateAndInitializeSid.
+struct AllocatedSidTraits {
+  static bool IsValid(PSID sid) { return sid != nullptr; }
+  static void Close(PSID sid) { FreeSid(sid); }
+};
+
 using UniqueHandle = UniqueResource<HANDLE, KernelHandleTraits>;
 using UniqueFindHandle = UniqueResource<HANDLE, FindHandleTraits>;
 using UniqueModule = UniqueResource<HMODULE, ModuleTraits>;
@@ -90,6 +96,7 @@ using UniqueFont = UniqueResource<HFONT, GdiObjectTraits<HFONT>>;
 using UniqueBrush = UniqueResource<HBRUSH, GdiObjectTraits<HBRUSH>>;
 using UniquePen = UniqueResource<HPEN, GdiObjectTraits<HPEN>>;
 using UniqueItemList = UniqueResource<LPITEMIDLIST, ItemListTraits>;
+using UniqueSid = UniqueResource<PSID, AllocatedSidTraits>;
 // A DC from CreateCompatibleDC.
 using UniqueMemoryDc = UniqueResource<HDC, MemoryDcTraits>;
 

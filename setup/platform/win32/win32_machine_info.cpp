@@ -8,19 +8,12 @@
 
 #include "setup/platform/win32/dynamic_function.h"
 #include "setup/platform/win32/process_setup.h"
+#include "setup/platform/win32/unique_handles.h"
 #include "setup/platform/win32/wow64.h"
 
 namespace zev::win32 {
 
 namespace {
-
-struct ItemListDeleter {
-  void operator()(ITEMIDLIST* list) const { CoTaskMemFree(list); }
-};
-
-struct SidDeleter {
-  void operator()(void* sid) const { FreeSid(sid); }
-};
 
 using RevertRedirection = BOOL(WINAPI*)(PVOID);
 
@@ -48,9 +41,9 @@ std::string WithoutTrailingBackslash(std::string folder) {
 std::string Win32MachineInfo::SpecialFolder(int csidl) {
   ITEMIDLIST* raw = nullptr;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &raw)) || !raw) return {};
-  std::unique_ptr<ITEMIDLIST, ItemListDeleter> list(raw);
+  UniqueItemList list(raw);
   std::array<char, MAX_PATH> path{};
-  if (!SHGetPathFromIDListA(list.get(), path.data())) return {};
+  if (!SHGetPathFromIDListA(list.Get(), path.data())) return {};
   return WithoutTrailingBackslash(path.data());
 }
 
@@ -83,11 +76,11 @@ bool Win32MachineInfo::IsAdministrator() {
                                 0, 0, 0, 0, &raw)) {
     return false;
   }
-  std::unique_ptr<void, SidDeleter> administrators(raw);
+  UniqueSid administrators(raw);
   using CheckMembership = BOOL(WINAPI*)(HANDLE, PSID, PBOOL);
   auto check = FindFunction<CheckMembership>(GetModuleHandleA("advapi32.dll"), "CheckTokenMembership");
   BOOL member = FALSE;
-  return check && check(nullptr, administrators.get(), &member) && member;
+  return check && check(nullptr, administrators.Get(), &member) && member;
 }
 
 std::string Win32MachineInfo::UserName() {

@@ -20,10 +20,6 @@ HMODULE Kernel32() { return GetModuleHandleA("kernel32.dll"); }
 
 bool NtFamily() { return (GetVersion() & 0x80000000u) == 0; }
 
-struct SidDeleter {
-  void operator()(void* sid) const { FreeSid(sid); }
-};
-
 struct ServiceHandleDeleter {
   void operator()(SC_HANDLE handle) const { CloseServiceHandle(handle); }
 };
@@ -131,14 +127,14 @@ bool Win32SystemFacts::TokenHasGroup(int relativeId) {
                                 0, 0, 0, 0, 0, &raw)) {
     return false;
   }
-  std::unique_ptr<void, SidDeleter> wanted(raw);
+  UniqueSid wanted(raw);
   UniqueHandle token = ActingToken();
   if (!token) return false;
   std::vector<unsigned char> block = TokenInformation(token.Get(), TokenGroups);
   if (block.empty()) return false;
   const auto* groups = reinterpret_cast<const TOKEN_GROUPS*>(block.data());
   for (DWORD i = 0; i < groups->GroupCount; ++i)
-    if (EqualSid(groups->Groups[i].Sid, wanted.get())) return true;
+    if (EqualSid(groups->Groups[i].Sid, wanted.Get())) return true;
   return false;
 }
 
