@@ -2,20 +2,24 @@
 
 #include "setup/commands/component_commands.h"
 #include "setup/commands/dialog_commands.h"
+#include "setup/commands/installation_commands.h"
 #include "setup/commands/installer_commands.h"
 #include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
 #include "setup/commands/system_settings_commands.h"
+#include "setup/install/apply_changes.h"
 
 namespace zev {
 
 void AddBuiltInCommands(CommandTable& table) {
   table.Add(ComponentCommands());
   table.Add(DialogCommands());
+  table.Add(InstallationCommands());
   table.Add(InstallerCommands());
   table.Add(SystemInfoCommands());
   table.Add(SystemSettingsCommands());
   table.Add(StringCommands());
+  table.Add(install::TransactionCommands());
 }
 
 }  // namespace zev

@@ -61,6 +61,10 @@ class DialogService {
   virtual bool CancelConfirmed() = 0;
   // A modeless dialog is on screen, so progress is shown on it.
   virtual bool ModelessDialogShown() = 0;
+  // The page on screen (owner of the boxes shown while it is), and the modeless page the script
+  // shows; 0 for none.
+  virtual platform::WindowHandle ShownWindow() = 0;
+  virtual platform::WindowHandle ScriptWindow() = 0;
   // At the end of the run: the tray icon hidden and every preloaded dialog freed.
   virtual void FreeDialogs() = 0;
 };
@@ -125,6 +129,8 @@ class AbsentDialogs : public DialogService {
   void ResetForRun() override {}
   bool CancelConfirmed() override { return false; }
   bool ModelessDialogShown() override { return false; }
+  platform::WindowHandle ShownWindow() override { return 0; }
+  platform::WindowHandle ScriptWindow() override { return 0; }
   void FreeDialogs() override {}
 };
 

@@ -27,6 +27,8 @@ struct EngineSession {
   // Set by "Transform Instance": the package's component identifiers are renewed at the next
   // property write.
   bool newInstance = false;
+  // The identifiers are renewed once per process: later transactions reuse the same package.
+  bool componentIdsRenewed = false;
   PlatformMode mode;
 
   // What the last "Apply Changes" of the run did; decides how the state file is saved.

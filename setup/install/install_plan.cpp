@@ -1,5 +1,7 @@
 #include "setup/install/install_plan.h"
 
+#include "setup/engine/variables.h"
+
 namespace zev::install {
 namespace {
 
@@ -85,6 +87,38 @@ std::string TransactionErrorText(const std::string& systemText, const std::strin
   std::string text = !systemText.empty() ? systemText : !lastInstallerMessage.empty() ? lastInstallerMessage : generalFailure;
   if (!text.empty() && text.back() == '.' && text.find('.') == text.size() - 1) text.pop_back();
   return text;
+}
+
+std::string PackagePropertyValue(std::string_view value) {
+  const std::string lines = TextToNewlines(value);
+  std::string written;
+  written.reserve(lines.size());
+  for (char c : lines) {
+    if (c == '\'') written += "$QUOTE$";
+    else written += c;
+  }
+  return written;
+}
+
+std::vector<std::string> PropertyStatements(const std::string& name, const std::string& value) {
+  return {"INSERT INTO `Property` ( `Property` , `Value` ) VALUES ( '" + name + "' , '" + value + "' )",
+          "UPDATE `Property` SET `Value`='" + value + "' WHERE `Property`='" + name + "'"};
+}
+
+std::vector<std::string> RenameStatements(const std::vector<RenameTriple>& shortcuts,
+                                          const std::vector<RenameTriple>& progIds) {
+  std::vector<std::string> statements;
+  for (const RenameTriple& row : shortcuts) {
+    statements.push_back("UPDATE `Shortcut` SET `Name`='" + row.name + "' WHERE `Directory_`='" + row.key + "'");
+    statements.push_back("UPDATE `Shortcut` SET `Description`='" + row.description + "' WHERE `Directory_`='" +
+                         row.key + "'");
+  }
+  for (const RenameTriple& row : progIds) {
+    statements.push_back("UPDATE `ProgId` SET `Description`='" + row.description + "' WHERE `ProgId`='" + row.key +
+                         "'");
+    statements.push_back("UPDATE `ProgId` SET `ProgId`='" + row.name + "' WHERE `ProgId`='" + row.key + "'");
+  }
+  return statements;
 }
 
 }  // namespace zev::install

@@ -4,9 +4,14 @@
 // error text the script receives. Kept as plain functions of their inputs so every rule is
 // tested on its own.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "setup/engine/installer_properties.h"
+#include "setup/platform/window_system.h"
 
 namespace zev::install {
 
@@ -65,5 +70,78 @@ std::string TransactionErrorText(const std::string& systemText, const std::strin
 // A system message as the script gets it: trailing blanks, control characters and periods
 // removed.
 std::string TrimmedSystemMessage(std::string text);
+
+// What a package gets written into it before the transaction runs. Failures of single
+// statements are ignored; a package that does not open is left as it is.
+struct PackageEdits {
+  // Shortcut and ProgId renames, run as they stand.
+  std::vector<std::string> renames;
+  // The Property table rows in order (a later write of a name wins), values as the package
+  // gets them (PackagePropertyValue). Empty for a patch.
+  std::vector<std::pair<std::string, std::string>> properties;
+  // A new instance renews every component identifier before the properties are written (once
+  // per process) and, before the last property, takes the new package and product codes.
+  bool renewComponentIds = false;
+  struct NewCodes {
+    std::string packageCode;
+    std::string productCode;
+  };
+  std::optional<NewCodes> newCodes;
+  // The summary's platform ("Intel", "Intel64", "x64"); the components' 64-bit attribute
+  // follows when it changes.
+  std::string platform;
+  bool component64Bit = false;
+  int wordCount = 8;
+};
+
+// A Property table value: line markers made real line breaks, every apostrophe "$QUOTE$" (the
+// statements quote values with apostrophes, and the package turns the marker back).
+std::string PackagePropertyValue(std::string_view value);
+
+// The statements that write one property: an INSERT (which fails when the row exists) and an
+// UPDATE.
+std::vector<std::string> PropertyStatements(const std::string& name, const std::string& value);
+
+// The shortcut renames (directory key, name, description) and the ProgId renames (ProgId,
+// translated ProgId, description) as statements, in the order they run.
+std::vector<std::string> RenameStatements(const std::vector<RenameTriple>& shortcuts,
+                                          const std::vector<RenameTriple>& progIds);
+
+// The section the setup log gets before the transaction, and the log the installer appends to.
+struct LogSection {
+  std::string path;
+  std::vector<std::string> lines;
+};
+
+// Where a patch's sources are added: the machine (empty user) and the user.
+struct PatchSource {
+  std::string user;
+  std::string folder;
+};
+
+// Everything one "Apply Changes" or "Apply Patch" transaction does, decided before it starts:
+// tests read it, the installer worker carries it out.
+struct InstallPlan {
+  TransactionKind kind = TransactionKind::Install;
+  std::string packagePath;  // the .msi, or for a patch the .msp
+  std::string productCode;
+  // Temporary packages of this product (values under the installer's TempPackages key whose
+  // names hold the upper-cased product code) are deleted first.
+  std::string tempPackageMarker;
+  PackageEdits edits;
+  std::string handoffPath;
+  std::vector<std::string> handoffLines;
+  std::optional<LogSection> log;
+  // Message boxes: none when silent; otherwise with this caption over the owner.
+  bool silent = false;
+  std::string caption;
+  platform::WindowHandle owner = 0;
+  // Install, advertise, remove and patch hand the installer this text; a removal on Windows 9x
+  // sets actionProperties on the opened package and runs its INSTALL action instead.
+  std::string commandLine;
+  bool removeThroughAction = false;
+  std::vector<std::pair<std::string, std::string>> actionProperties;
+  std::vector<PatchSource> patchSources;
+};
 
 }  // namespace zev::install

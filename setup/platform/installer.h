@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zev::platform {
 
@@ -72,6 +74,13 @@ class PackageDatabase {
 // Hears every installer message (type with its style bits, text) and answers it; 2 cancels.
 using MessageSink = std::function<int(std::uint32_t type, std::string_view text)>;
 
+// What the INSTALL action of an opened package gave: its result and whether the installer
+// asks for a restart at its end or at once.
+struct PackageActionResult {
+  int result = install_result::kSuccess;
+  bool rebootNeeded = false;
+};
+
 // Windows Installer: product queries, package edits and the transaction. The transaction calls
 // hide the installer's own user interface and route its messages to the sink while they run.
 class Installer {
@@ -92,6 +101,11 @@ class Installer {
   // The installer's result code (install_result).
   virtual int Install(const std::string& packagePath, const std::string& commandLine, const MessageSink& sink) = 0;
   virtual int ApplyPatch(const std::string& patchPath, const std::string& commandLine, const MessageSink& sink) = 0;
+  // Opens the package, sets the properties one by one and runs its INSTALL action, the messages
+  // routed as for Install: how Windows 9x removes a product.
+  virtual PackageActionResult RunInstallAction(const std::string& packagePath,
+                                               const std::vector<std::pair<std::string, std::string>>& properties,
+                                               const MessageSink& sink) = 0;
   // A network or folder source for the product; an empty user means the machine.
   virtual int AddSource(const std::string& productCode, const std::string& user, const std::string& folder) = 0;
 };

@@ -99,6 +99,9 @@ class SystemFacts {
   // The current state of a service (1 to 7); nothing when the service control manager or the
   // service cannot be opened or asked. An empty computer is this one.
   virtual std::optional<int> ServiceState(const std::string& service, const std::string& computer) = 0;
+  // The system's text for an error code (FormatMessage from the system, inserts left as they
+  // are), as the system gives it; empty when it has none.
+  virtual std::string SystemMessage(int code) = 0;
 };
 
 }  // namespace zev::platform

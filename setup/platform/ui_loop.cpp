@@ -1,6 +1,7 @@
 #include "setup/platform/ui_loop.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 namespace zev::platform {
@@ -26,5 +27,7 @@ void Timer::Kill() {
 Timer UiLoop::SetTimer(Milliseconds interval, Call onTick) {
   return Timer(*this, StartTimer(std::max(interval, kMinimumTimerInterval), std::move(onTick)));
 }
+
+void UiLoop::WorkerSleep(Milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 }  // namespace zev::platform

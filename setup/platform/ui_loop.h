@@ -69,6 +69,9 @@ class UiLoop {
   // posted, and idle while they wait in a simulated blocking call: a simulated clock moves only
   // while no worker is busy. Any thread; the real loops ignore it.
   virtual void AdjustBusyWorkers(int /*delta*/) noexcept {}
+  // Worker threads: waits that long by this loop's clock. The real loops sleep; the simulated
+  // one counts the worker idle meanwhile and wakes it when its clock gets there.
+  virtual void WorkerSleep(Milliseconds duration);
 
  protected:
   virtual TimerId StartTimer(Milliseconds interval, Call onTick) = 0;

@@ -106,9 +106,10 @@ class WindowSystem {
   virtual Answer ShowMessageBox(WindowHandle owner, const std::string& caption,
                                 const std::string& text, MessageIcon icon,
                                 MessageButtons buttons, int defaultButton = 1) = 0;
-  // The shell's folder chooser over the owner: file-system folders only, no title, nothing
-  // preselected. The chosen folder without a trailing backslash; nothing when the user cancels.
-  virtual std::optional<std::string> BrowseForFolder(WindowHandle owner) = 0;
+  // The shell's folder chooser over the owner: file-system folders only, the title above the
+  // tree (none when empty), nothing preselected. The chosen folder without a trailing
+  // backslash; nothing when the user cancels.
+  virtual std::optional<std::string> BrowseForFolder(WindowHandle owner, const std::string& title = {}) = 0;
 };
 
 }  // namespace zev::platform

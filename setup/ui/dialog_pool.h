@@ -29,6 +29,8 @@ class DialogPool final : public DialogService, public ProgressService, public Ba
   void ResetForRun() override { previousKey_.clear(); }
   bool CancelConfirmed() override { return cancelled_; }
   bool ModelessDialogShown() override { return scriptWindow_ != 0; }
+  platform::WindowHandle ShownWindow() override { return shownWindow_; }
+  platform::WindowHandle ScriptWindow() override { return scriptWindow_; }
   void FreeDialogs() override { Release(); }
 
   // ProgressService: the current page follows the progress.

@@ -70,16 +70,26 @@ bool SimInstaller::EnableLog(const std::string& path) {
   return true;
 }
 
-int SimInstaller::PlayNextRun(const platform::MessageSink& sink) {
-  if (script_.empty()) return install_result::kSuccess;
+std::pair<int, bool> SimInstaller::PlayNextRun(const platform::MessageSink& sink) {
+  if (duringTransaction) duringTransaction();
+  if (script_.empty()) return {install_result::kSuccess, false};
   ScriptedRun run = std::move(script_.front());
   script_.pop_front();
   for (const auto& [type, text] : run.messages) {
     // The installer rolls back and reports that the user ended it.
-    if (sink && sink(type, text) == platform::kMessageCancel) return install_result::kUserExit;
+    if (sink && sink(type, text) == platform::kMessageCancel) return {install_result::kUserExit, false};
   }
-  return run.result;
+  return {run.result, run.rebootAtEnd};
 }
+
+namespace {
+
+bool Succeeded(int result) {
+  return result == install_result::kSuccess || result == install_result::kRebootRequired ||
+         result == install_result::kRebootInitiated;
+}
+
+}  // namespace
 
 void SimInstaller::ApplyToProducts(const SimPackage& package, const std::string& commandLine) {
   const std::string productCode = package.Property("ProductCode");
@@ -102,17 +112,29 @@ int SimInstaller::Install(const std::string& packagePath, const std::string& com
   calls_.push_back({false, packagePath, commandLine, logPath_});
   const SimPackage* package = Package(packagePath);
   if (!package || package->damaged) return install_result::kPackageOpenFailed;
-  const int result = PlayNextRun(sink);
-  const bool succeeded = result == install_result::kSuccess || result == install_result::kRebootRequired ||
-                         result == install_result::kRebootInitiated;
-  if (succeeded) ApplyToProducts(*package, commandLine);
+  const int result = PlayNextRun(sink).first;
+  if (Succeeded(result)) ApplyToProducts(*package, commandLine);
   return result;
+}
+
+platform::PackageActionResult SimInstaller::RunInstallAction(
+    const std::string& packagePath, const std::vector<std::pair<std::string, std::string>>& properties,
+    const platform::MessageSink& sink) {
+  calls_.push_back({false, packagePath, {}, logPath_, true, properties});
+  const SimPackage* package = Package(packagePath);
+  if (!package || package->damaged) return {install_result::kPackageOpenFailed, false};
+  const auto [result, rebootAtEnd] = PlayNextRun(sink);
+  if (result != install_result::kSuccess) return {result, false};
+  std::string commandLine;
+  for (const auto& [name, value] : properties) commandLine += name + "=" + value + " ";
+  ApplyToProducts(*package, commandLine);
+  return {result, rebootAtEnd};
 }
 
 int SimInstaller::ApplyPatch(const std::string& patchPath, const std::string& commandLine,
                              const platform::MessageSink& sink) {
   calls_.push_back({true, patchPath, commandLine, logPath_});
-  return PlayNextRun(sink);
+  return PlayNextRun(sink).first;
 }
 
 int SimInstaller::AddSource(const std::string& productCode, const std::string& user, const std::string& folder) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,6 +23,8 @@ class SimInstaller : public platform::Installer {
   struct ScriptedRun {
     std::vector<std::pair<std::uint32_t, std::string>> messages;
     int result = platform::install_result::kSuccess;
+    // What the package's run mode says after a successful INSTALL action.
+    bool rebootAtEnd = false;
   };
 
   struct Call {
@@ -29,6 +32,9 @@ class SimInstaller : public platform::Installer {
     std::string path;
     std::string commandLine;
     std::string logPath;  // the log enabled at the time of the call
+    // RunInstallAction: the package's properties as set, in order (the command line is empty).
+    bool installAction = false;
+    std::vector<std::pair<std::string, std::string>> properties;
   };
   struct Source {
     std::string productCode;
@@ -45,6 +51,9 @@ class SimInstaller : public platform::Installer {
   // The next transaction calls take these in order; without any, a call succeeds silently.
   void Script(ScriptedRun run);
   const std::vector<Call>& Calls() const { return calls_; }
+  // Runs inside every transaction call, on the caller's thread, before the scripted messages:
+  // tests look at the machine as the installer finds it.
+  std::function<void()> duringTransaction;
   const std::vector<Source>& Sources() const { return sources_; }
 
   int QueryProductState(const std::string& productCode) override;
@@ -59,10 +68,15 @@ class SimInstaller : public platform::Installer {
               const platform::MessageSink& sink) override;
   int ApplyPatch(const std::string& patchPath, const std::string& commandLine,
                  const platform::MessageSink& sink) override;
+  // Like Install; REMOVE set to ALL among the properties removes the product.
+  platform::PackageActionResult RunInstallAction(const std::string& packagePath,
+                                                 const std::vector<std::pair<std::string, std::string>>& properties,
+                                                 const platform::MessageSink& sink) override;
   int AddSource(const std::string& productCode, const std::string& user, const std::string& folder) override;
 
  private:
-  int PlayNextRun(const platform::MessageSink& sink);
+  // The next scripted run's result, and its reboot answer.
+  std::pair<int, bool> PlayNextRun(const platform::MessageSink& sink);
   void ApplyToProducts(const SimPackage& package, const std::string& commandLine);
 
   std::map<std::string, Product> products_;

@@ -121,4 +121,9 @@ std::optional<int> SimSystemFacts::ServiceState(const std::string& service, cons
   return found->second;
 }
 
+std::string SimSystemFacts::SystemMessage(int code) {
+  auto found = systemMessages.find(code);
+  return found == systemMessages.end() ? std::string() : found->second;
+}
+
 }  // namespace zev::sim

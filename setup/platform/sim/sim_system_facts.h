@@ -40,6 +40,7 @@ class SimSystemFacts : public platform::SystemFacts {
   std::string CreateTempFile(const std::string& folder, const std::string& prefix) override;
   std::vector<std::string> RunningProgramNames() override { return processes; }
   std::optional<int> ServiceState(const std::string& service, const std::string& computer) override;
+  std::string SystemMessage(int code) override;
 
   bool tabletPc = false;
   bool mediaCenter = false;
@@ -57,6 +58,17 @@ class SimSystemFacts : public platform::SystemFacts {
   std::map<std::string, std::uint32_t> translations;
   // Drive letter (upper case) to its space; other drives cannot be asked.
   std::map<char, platform::DiskSpace> disks;
+  // The system's texts of error codes, as an English Windows gives them; codes not listed have
+  // none.
+  std::map<int, std::string> systemMessages{
+      {1602, "User cancelled installation.\r\n"},
+      {1603, "Fatal error during installation.\r\n"},
+      {1618, "Another installation is already in progress. Complete that installation before "
+             "proceeding with this install.\r\n"},
+      {1619, "This installation package could not be opened. Verify that the package exists and that "
+             "you can access it, or contact the application vendor to verify that this is a valid "
+             "Windows Installer package.\r\n"},
+  };
 
  private:
   SimSystemInfo& system_;

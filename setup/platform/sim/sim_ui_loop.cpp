@@ -47,6 +47,47 @@ void SimUiLoop::AdjustBusyWorkers(int delta) noexcept {
   arrived_.notify_all();
 }
 
+void SimUiLoop::WorkerSleep(Milliseconds duration) {
+  std::unique_lock lock(mutex_);
+  Sleeper sleeper{SaturatingAdd(Now(), duration)};
+  sleepers_.push_back(&sleeper);
+  --busyWorkers_;
+  arrived_.notify_all();
+  if (!sleeperWoken_.wait_for(lock, std::chrono::minutes(2), [&sleeper] { return sleeper.woken; })) {
+    std::erase(sleepers_, &sleeper);
+    ++busyWorkers_;
+    throw Error("A simulated worker slept and the virtual clock never got to its time");
+  }
+}
+
+bool SimUiLoop::WakeDueSleepers() {
+  bool woke = false;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto it = sleepers_.begin(); it != sleepers_.end();) {
+      if ((*it)->due > Now()) {
+        ++it;
+        continue;
+      }
+      // Busy again before it runs, so the clock cannot move between its waking and its work.
+      ++busyWorkers_;
+      (*it)->woken = true;
+      it = sleepers_.erase(it);
+      woke = true;
+    }
+  }
+  if (woke) sleeperWoken_.notify_all();
+  return woke;
+}
+
+std::optional<Milliseconds> SimUiLoop::NextSleeperDue() const {
+  std::lock_guard lock(mutex_);
+  std::optional<Milliseconds> next;
+  for (const Sleeper* sleeper : sleepers_)
+    if (!next || sleeper->due < *next) next = sleeper->due;
+  return next;
+}
+
 std::map<platform::TimerId, SimUiLoop::TimerEntry>::iterator SimUiLoop::NextTimer() {
   // Ties go to the older timer, the map's order.
   return std::min_element(timers_.begin(), timers_.end(),
@@ -65,6 +106,7 @@ bool SimUiLoop::PumpOne(Milliseconds timeout) {
     if (*call) (*call)();
     return true;
   }
+  if (WakeDueSleepers()) return true;
   auto next = NextTimer();
   bool haveTimer = next != timers_.end();
   if (haveTimer && next->second.due <= Now()) {
@@ -77,12 +119,19 @@ bool SimUiLoop::PumpOne(Milliseconds timeout) {
     if (Call call = *TakeQueued(false)) call();
     return true;
   }
-  if (!haveTimer && timeout == kForever) {
+  const std::optional<Milliseconds> sleeperDue = NextSleeperDue();
+  if (!haveTimer && !sleeperDue && timeout == kForever) {
     // Nothing on the virtual clock: only another thread can bring something.
     if (Call call = *TakeQueued(true)) call();
     return true;
   }
   Milliseconds deadline = timeout == kForever ? Milliseconds::max() : SaturatingAdd(Now(), timeout);
+  // A sleeper before the next timer wakes first; at the same time the timer ticks first.
+  if (sleeperDue && *sleeperDue <= deadline && (!haveTimer || *sleeperDue < next->second.due)) {
+    now_ = sleeperDue->count();
+    WakeDueSleepers();
+    return true;
+  }
   if (haveTimer && next->second.due <= deadline) {
     now_ = next->second.due.count();
     Tick(next);
@@ -103,6 +152,7 @@ int SimUiLoop::PumpPending() {
     if (*call) (*call)();
     ++handled;
   }
+  if (WakeDueSleepers()) ++handled;
   std::vector<platform::TimerId> due;
   for (const auto& [id, timer] : timers_)
     if (timer.due <= Now()) due.push_back(id);

@@ -82,8 +82,10 @@ platform::Answer SimWindowSystem::ShowMessageBox(platform::WindowHandle owner,
   return answer;
 }
 
-std::optional<std::string> SimWindowSystem::BrowseForFolder(platform::WindowHandle owner) {
+std::optional<std::string> SimWindowSystem::BrowseForFolder(platform::WindowHandle owner,
+                                                            const std::string& title) {
   folderChoosers.push_back(owner);
+  folderChooserTitles.push_back(title);
   events.push_back("folder chooser");
   if (user.folderChoices.empty()) return std::nullopt;
   std::optional<std::string> choice = std::move(user.folderChoices.front());

@@ -87,7 +87,7 @@ class SimWindowSystem final : public platform::WindowSystem {
                                   const std::string& text, platform::MessageIcon icon,
                                   platform::MessageButtons buttons,
                                   int defaultButton = 1) override;
-  std::optional<std::string> BrowseForFolder(platform::WindowHandle owner) override;
+  std::optional<std::string> BrowseForFolder(platform::WindowHandle owner, const std::string& title) override;
 
   // The newest window made from a form of that name, gone or not; nothing when there is none.
   const SimWindowRecord* Find(std::string_view name) const;
@@ -95,8 +95,9 @@ class SimWindowSystem final : public platform::WindowSystem {
   SimDialogWindow* Live(std::string_view name);
   // The visible window shown last; nothing when none is visible.
   SimDialogWindow* Foreground();
-  // The folder choosers shown, by owner.
+  // The folder choosers shown, by owner, and their titles.
   std::vector<platform::WindowHandle> folderChoosers;
+  std::vector<std::string> folderChooserTitles;
 
  private:
   friend class SimDialogWindow;

@@ -60,10 +60,7 @@ class MessageRouting {
 }  // namespace
 
 HMODULE Win32Installer::Msi() {
-  if (!bound_) {
-    msi_ = LoadSystemLibrary("msi.dll");
-    bound_ = true;
-  }
+  std::call_once(bound_, [this] { msi_ = LoadSystemLibrary("msi.dll"); });
   return msi_.Get();
 }
 
@@ -113,6 +110,28 @@ int Win32Installer::ApplyPatch(const std::string& patchPath, const std::string& 
   return WithMessagesTo(sink, [&] {
     return apply(patchPath.c_str(), nullptr, kInstallTypeDefault, commandLine.c_str());
   });
+}
+
+platform::PackageActionResult Win32Installer::RunInstallAction(
+    const std::string& packagePath, const std::vector<std::pair<std::string, std::string>>& properties,
+    const platform::MessageSink& sink) {
+  auto close = FindFunction<msi::CloseHandleFunction>(Msi(), "MsiCloseHandle");
+  auto open = FindFunction<msi::OpenPackageFunction>(Msi(), "MsiOpenPackageA");
+  auto set = FindFunction<msi::SetPropertyFunction>(Msi(), "MsiSetPropertyA");
+  auto action = FindFunction<msi::DoActionFunction>(Msi(), "MsiDoActionA");
+  auto mode = FindFunction<msi::GetModeFunction>(Msi(), "MsiGetMode");
+  if (!close || !open || !set || !action || !mode) return {kServiceFailure, false};
+  platform::PackageActionResult outcome;
+  outcome.result = WithMessagesTo(sink, [&]() -> UINT {
+    msi::UniqueHandle install(close);
+    if (UINT opened = open(packagePath.c_str(), install.Out()); opened != ERROR_SUCCESS) return opened;
+    for (const auto& [name, value] : properties) set(install.Get(), name.c_str(), value.c_str());
+    const UINT result = action(install.Get(), "INSTALL");
+    if (result == ERROR_SUCCESS)
+      outcome.rebootNeeded = mode(install.Get(), msi::kRunModeRebootAtEnd) || mode(install.Get(), msi::kRunModeRebootNow);
+    return result;
+  });
+  return outcome;
 }
 
 int Win32Installer::AddSource(const std::string& productCode, const std::string& user, const std::string& folder) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <mutex>
+
 #include "setup/platform/installer.h"
 #include "setup/platform/win32/unique_handles.h"
 
@@ -17,6 +19,9 @@ class Win32Installer final : public platform::Installer {
               const platform::MessageSink& sink) override;
   int ApplyPatch(const std::string& patchPath, const std::string& commandLine,
                  const platform::MessageSink& sink) override;
+  platform::PackageActionResult RunInstallAction(const std::string& packagePath,
+                                                 const std::vector<std::pair<std::string, std::string>>& properties,
+                                                 const platform::MessageSink& sink) override;
   int AddSource(const std::string& productCode, const std::string& user, const std::string& folder) override;
 
  private:
@@ -25,7 +30,8 @@ class Win32Installer final : public platform::Installer {
   template <typename Transaction>
   int WithMessagesTo(const platform::MessageSink& sink, Transaction transaction);
 
-  bool bound_ = false;
+  // The interpreter binds msi.dll first; the installer worker uses it afterwards.
+  std::once_flag bound_;
   UniqueModule msi_;
 };
 

@@ -38,6 +38,10 @@ using SetExternalUiFunction = UiHandler(WINAPI*)(UiHandler handler, DWORD filter
 using InstallProductFunction = UINT(WINAPI*)(LPCSTR package, LPCSTR commandLine);
 using ApplyPatchFunction = UINT(WINAPI*)(LPCSTR patch, LPCSTR installPackage, INT installType, LPCSTR commandLine);
 using EnableLogFunction = UINT(WINAPI*)(DWORD mode, LPCSTR file, DWORD attributes);
+using OpenPackageFunction = UINT(WINAPI*)(LPCSTR package, Handle* install);
+using SetPropertyFunction = UINT(WINAPI*)(Handle install, LPCSTR name, LPCSTR value);
+using DoActionFunction = UINT(WINAPI*)(Handle install, LPCSTR action);
+using GetModeFunction = BOOL(WINAPI*)(Handle install, int mode);
 using SourceListAddSourceFunction = UINT(WINAPI*)(LPCSTR product, LPCSTR user, DWORD reserved, LPCSTR source);
 
 inline const LPCSTR kOpenDirect = reinterpret_cast<LPCSTR>(2);  // MSIDBOPEN_DIRECT
@@ -45,6 +49,8 @@ inline constexpr int kModifyUpdate = 2;                             // MSIMODIFY
 inline constexpr int kNullInteger = static_cast<int>(0x80000000);   // MSI_NULL_INTEGER
 inline constexpr UINT kTypeInteger = 3;                             // VT_I4
 inline constexpr UINT kTypeText = 30;                               // VT_LPSTR
+inline constexpr int kRunModeRebootAtEnd = 6;                       // MSIRUNMODE_REBOOTATEND
+inline constexpr int kRunModeRebootNow = 7;                         // MSIRUNMODE_REBOOTNOW
 
 // An MSIHANDLE closed exactly once through the bound MsiCloseHandle.
 class UniqueHandle {

@@ -10,6 +10,7 @@
 
 #include "setup/platform/win32/dynamic_function.h"
 #include "setup/platform/win32/iis_anonymous_user.h"
+#include "setup/platform/win32/system_error.h"
 #include "setup/platform/win32/unique_handles.h"
 #include "setup/platform/win32/win32_vm_probes.h"
 
@@ -258,6 +259,10 @@ std::optional<int> Win32SystemFacts::ServiceState(const std::string& service, co
   SERVICE_STATUS status{};
   if (!QueryServiceStatus(handle.get(), &status)) return std::nullopt;
   return static_cast<int>(status.dwCurrentState);
+}
+
+std::string Win32SystemFacts::SystemMessage(int code) {
+  return SystemMessageText(static_cast<DWORD>(code));
 }
 
 }  // namespace zev::win32

@@ -29,6 +29,7 @@ class Win32SystemFacts final : public platform::SystemFacts {
   std::string CreateTempFile(const std::string& folder, const std::string& prefix) override;
   std::vector<std::string> RunningProgramNames() override;
   std::optional<int> ServiceState(const std::string& service, const std::string& computer) override;
+  std::string SystemMessage(int code) override;
 };
 
 }  // namespace zev::win32

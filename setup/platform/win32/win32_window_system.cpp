@@ -60,12 +60,14 @@ platform::Answer Win32WindowSystem::ShowMessageBox(platform::WindowHandle owner,
   return answer > 0 ? static_cast<platform::Answer>(answer) : platform::Answer::None;
 }
 
-std::optional<std::string> Win32WindowSystem::BrowseForFolder(platform::WindowHandle owner) {
+std::optional<std::string> Win32WindowSystem::BrowseForFolder(platform::WindowHandle owner,
+                                                              const std::string& title) {
   // The new dialog style needs COM on this thread.
   ComApartment apartment;
   BROWSEINFOA browse{};
   browse.hwndOwner = reinterpret_cast<HWND>(owner);
   browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  if (!title.empty()) browse.lpszTitle = title.c_str();
   UniqueItemList chosen(SHBrowseForFolderA(&browse));
   if (!chosen) return std::nullopt;
   char path[MAX_PATH] = {};

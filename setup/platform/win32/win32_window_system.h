@@ -20,7 +20,7 @@ class Win32WindowSystem final : public platform::WindowSystem {
                                   const std::string& text, platform::MessageIcon icon,
                                   platform::MessageButtons buttons,
                                   int defaultButton = 1) override;
-  std::optional<std::string> BrowseForFolder(platform::WindowHandle owner) override;
+  std::optional<std::string> BrowseForFolder(platform::WindowHandle owner, const std::string& title) override;
 
  private:
   Win32UiLoop& loop_;

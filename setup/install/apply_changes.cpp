@@ -1,0 +1,175 @@
+#include "setup/install/apply_changes.h"
+
+#include <memory>
+
+#include "setup/engine/language_identifiers.h"
+#include "setup/engine/progress_report.h"
+#include "setup/install/installer_worker.h"
+#include "setup/install/transaction_planner.h"
+#include "setup/platform/error.h"
+#include "setup/platform/text_util.h"
+
+namespace zev::install {
+namespace {
+
+struct Sources {
+  std::string dataFolder;
+  std::string sourceFolder;
+};
+
+// The folder of the installed product's registered uninstaller, or the media folder the command
+// line names.
+std::string InstalledSourceFolder(EngineContext& context) {
+  const std::string& mediaFolder = context.process.CommandLine().mediaFolderOverride;
+  if (!mediaFolder.empty()) return WithTrailingBackslash(mediaFolder);
+  const bool machineWide = context.PerMachine() || !context.NtFamily();
+  const std::string uninstaller = context.RegisteredUninstaller(
+      machineWide ? platform::RegistryRoot::LocalMachine : platform::RegistryRoot::CurrentUser);
+  return uninstaller.empty() ? std::string() : FolderOf(uninstaller);
+}
+
+class Transaction {
+ public:
+  Transaction(Command& command, TransactionKind kind, std::string resultName)
+      : command_(command), context_(command.Context()), vars_(command.Vars()), kind_(kind),
+        resultName_(std::move(resultName)), productCode_(vars_.GetVariable("PRODUCTCODE")) {}
+
+  void Run() {
+    if (!FindSources()) {
+      vars_.SetVariable("LASTERROR", context_.messages.Get(Msg::SourcesNotFound), Origin());
+      const std::string stripped = StripReference(resultName_);
+      command_.StoreNamed(stripped.empty() ? resultName_ : stripped, OutcomeText(TransactionOutcome::Cancel),
+                          Origin());
+      return;
+    }
+    if (context_.Script().mediaMode == 2)
+      throw Error("Offline media blocks are not available in this build");
+    context_.session.AddInstallerProperty("MSINTEMP", context_.process.tempDir);
+
+    TransactionRequest request{kind_, vars_.GetVariable("MSIFILE"), sources_.dataFolder, sources_.sourceFolder};
+    if (kind_ == TransactionKind::Patch) {
+      request.sourceFolder = sources_.dataFolder;
+      request.packagePath = FolderOf(request.packagePath) + BaseNameOf(request.packagePath) + ".msp";
+    } else {
+      if (command_.LanguageActive()) {
+        PackageProperties& properties = context_.session.packageProperties;
+        properties.names.emplace_back("ProductLanguage");
+        properties.values.push_back(std::to_string(LanguageIdentifier(vars_.GetVariable("LANGUAGE"))));
+      }
+      // A missing data folder has no short form; the installer gets it made.
+      context_.platform.files.CreateFolders(sources_.dataFolder);
+    }
+    InstallPlan plan = PlanTransaction(context_, request);
+    if (kind_ != TransactionKind::Patch) context_.session.packageProperties = {};
+    if (plan.edits.renewComponentIds) context_.session.componentIdsRenewed = true;
+
+    const TransactionResults results = RunWorker(std::move(plan));
+    const TransactionOutcome outcome = Outcome(results);
+    if (!results.errorText.empty()) vars_.SetVariable("LASTERROR", results.errorText, Origin());
+    StoreResult(outcome);
+  }
+
+ private:
+  std::string Origin() const { return ResultOrigin(command_.Name()); }
+
+  bool HoldsProductFile(const std::string& folder) const {
+    return !folder.empty() && context_.platform.files.FileExists(folder + productCode_);
+  }
+
+  // False when the user (or silence) gave up looking for the sources.
+  bool FindSources() {
+    const int mediaMode = context_.Script().mediaMode;
+    sources_.dataFolder = WithTrailingBackslash(vars_.ExpandPath(vars_.GetVariable("DATADIR")));
+    sources_.sourceFolder = InstalledSourceFolder(context_);
+    const bool dataValid = HoldsProductFile(sources_.dataFolder);
+    const bool sourceValid = HoldsProductFile(sources_.sourceFolder);
+    if (mediaMode == 3 && !sourceValid && dataValid) sources_.sourceFolder = sources_.dataFolder;
+    const bool relevantValid = mediaMode == 3 ? sourceValid : dataValid;
+    const bool patch = kind_ == TransactionKind::Patch;
+    const bool ask = !relevantValid && (IsTrue(vars_.GetVariable("MAINTENANCE")) || patch) && mediaMode != 2 &&
+                     (patch || kind_ == TransactionKind::Install);
+    return !ask || AskForSources();
+  }
+
+  bool AskForSources() {
+    if (vars_.Silent()) return false;
+    for (;;) {
+      std::optional<std::string> chosen = context_.platform.windows.BrowseForFolder(
+          context_.Dialogs().ScriptWindow(), context_.messages.Get(Msg::LocateSources));
+      if (!chosen) return false;
+      const std::string folder = WithTrailingBackslash(*chosen);
+      for (const std::string& candidate : {folder, folder + "data\\"}) {
+        if (HoldsProductFile(candidate)) {
+          sources_.dataFolder = candidate;
+          return true;
+        }
+      }
+    }
+  }
+
+  TransactionResults RunWorker(InstallPlan plan) {
+    TVariableManager& store = context_.store;
+    store.Set(kFinishedVariable, "FALSE");
+    store.Set(kCancelledVariable, "FALSE");
+    ReportProgress(store, {"", 0, 0, -1});
+    auto worker = std::make_shared<InstallerWorker>(context_.platform, store, context_.log, context_.messages,
+                                                   std::move(plan));
+    // The user's cancel reaches the installer through the cancel variable, not a stop request:
+    // the installer decides when it can stop.
+    context_.Background().Wait(*worker, {.stopOnCancel = false});
+    if (worker->Failure()) throw Error(*worker->Failure());
+    return worker->Results();
+  }
+
+  TransactionOutcome Outcome(const TransactionResults& results) const {
+    if (context_.store.Get(kCancelledVariable) == "TRUE") return TransactionOutcome::Cancel;
+    if (results.installFailed) return TransactionOutcome::Error;
+    if (results.rebootNeeded) return TransactionOutcome::Reboot;
+    return TransactionOutcome::Complete;
+  }
+
+  void StoreResult(TransactionOutcome outcome) {
+    command_.StoreNamed(resultName_, OutcomeText(outcome), Origin());
+    if (outcome == TransactionOutcome::Reboot) vars_.SetVariable("REBOOTCOMPUTER", "TRUE", Origin());
+  }
+
+  Command& command_;
+  EngineContext& context_;
+  Variables& vars_;
+  const TransactionKind kind_;
+  const std::string resultName_;
+  const std::string productCode_;
+  Sources sources_;
+};
+
+void ApplyChanges(Command& c) {
+  const bool install = c.Bool(3);
+  const bool uninstall = c.Bool(4);
+  const TransactionKind kind = install     ? TransactionKind::Install
+                               : uninstall ? TransactionKind::Remove
+                                           : TransactionKind::Advertise;
+  Transaction(c, kind, c.ResultName(2)).Run();
+}
+
+void ApplyPatch(Command& c) { Transaction(c, TransactionKind::Patch, c.ResultName(1)).Run(); }
+
+const CommandSpec kTransactionCommands[] = {
+    {"Apply Changes", ApplyChanges},
+    {"Apply Patch", ApplyPatch},
+};
+
+}  // namespace
+
+const char* OutcomeText(TransactionOutcome outcome) {
+  switch (outcome) {
+    case TransactionOutcome::Error: return "ERROR";
+    case TransactionOutcome::Cancel: return "CANCEL";
+    case TransactionOutcome::Reboot: return "REBOOT";
+    case TransactionOutcome::Complete: break;
+  }
+  return "COMPLETE";
+}
+
+std::span<const CommandSpec> TransactionCommands() { return kTransactionCommands; }
+
+}  // namespace zev::install
