@@ -67,7 +67,8 @@ class FileSystem {
   // folder or the destination exists; nothing changes then.
   virtual bool MoveFolder(const std::string& from, const std::string& to) = 0;
   // Asks the system to delete a file or an empty folder at the next restart (the NT family's
-  // pending rename list; needs administrator rights). Windows 9x has no such call: false there.
+  // pending rename list; needs administrator rights). The path need not exist yet. Windows 9x
+  // has no such call: false there.
   virtual bool DeleteAtRestart(const std::string& path) = 0;
   // Names of the folder's entries, without "." and "..".
   virtual std::vector<FolderEntry> ListFolder(const std::string& path) = 0;

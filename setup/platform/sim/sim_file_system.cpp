@@ -286,9 +286,8 @@ bool SimFileSystem::MoveFolder(const std::string& from, const std::string& to) {
 }
 
 bool SimFileSystem::DeleteAtRestart(const std::string& path) {
-  if (acceptsDeletionsAtRestart && !acceptsDeletionsAtRestart()) return false;
-  // The system takes only what exists.
-  if (path.empty() || !Exists(HostPath(path))) return false;
+  if (path.empty() || (acceptsDeletionsAtRestart && !acceptsDeletionsAtRestart())) return false;
+  // The path is not checked (Wine takes a missing one too): the list is read at the next start.
   std::lock_guard lock(attributesMutex_);
   deletionsAtRestart_.push_back(path);
   return true;

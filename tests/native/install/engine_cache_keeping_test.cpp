@@ -139,6 +139,8 @@ struct InUseCase {
   const char* movedTo;
 };
 
+void PrintTo(const InUseCase& c, std::ostream* out) { *out << c.name; }
+
 class CacheInUseTest : public ::testing::TestWithParam<InUseCase> {};
 
 TEST_P(CacheInUseTest, IsMovedAsideAndDeletedAtRestart) {

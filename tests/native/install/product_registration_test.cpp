@@ -66,6 +66,8 @@ struct RootCase {
   bool installerEntry;  // Windows 2000 and later
 };
 
+void PrintTo(const RootCase& c, std::ostream* out) { *out << c.name; }
+
 class RegistrationRootTest : public ::testing::TestWithParam<RootCase> {};
 
 TEST_P(RegistrationRootTest, FollowsAllUsersAndTheSystem) {

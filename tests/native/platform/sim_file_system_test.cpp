@@ -202,10 +202,12 @@ TEST_F(SimFileSystemAttributesTest, DeletionsAtRestartAreRecordedWhenTheSystemTa
   files.WriteText(R"(C:\Cache\setup.exe)", "program");
   EXPECT_TRUE(files.DeleteAtRestart(R"(C:\Cache\setup.exe)"));
   EXPECT_TRUE(files.DeleteAtRestart(R"(C:\Cache)"));
-  EXPECT_FALSE(files.DeleteAtRestart(R"(C:\Missing.exe)"));
+  EXPECT_TRUE(files.DeleteAtRestart(R"(C:\Missing.exe)")) << "read only at the next start";
+  EXPECT_FALSE(files.DeleteAtRestart(""));
   files.acceptsDeletionsAtRestart = [] { return false; };
   EXPECT_FALSE(files.DeleteAtRestart(R"(C:\Cache\setup.exe)"));
-  EXPECT_EQ(files.DeletionsAtRestart(), (std::vector<std::string>{R"(C:\Cache\setup.exe)", R"(C:\Cache)"}));
+  EXPECT_EQ(files.DeletionsAtRestart(),
+            (std::vector<std::string>{R"(C:\Cache\setup.exe)", R"(C:\Cache)", R"(C:\Missing.exe)"}));
   EXPECT_TRUE(files.FileExists(R"(C:\Cache\setup.exe)"));
 }
 
@@ -214,6 +216,8 @@ struct RestartListCase {
   OsProfile (*profile)();
   bool accepted;
 };
+
+void PrintTo(const RestartListCase& c, std::ostream* out) { *out << c.name; }
 
 class SimMachineRestartListTest : public ::testing::TestWithParam<RestartListCase> {};
 
