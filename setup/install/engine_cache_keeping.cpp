@@ -93,13 +93,13 @@ void RemoveEngine(EngineContext& context) {
   if (MediaModeTwo(context)) files.RemoveFile(folder + context.variables.GetVariable("PRODUCTCODE"));
   files.RemoveFolder(folder + kAdvertisedMarker);
   platform::EmptyFolder(files, folder);
-  files.RemoveFolder(folder);
-  if (!files.FolderExists(folder)) return;
+  const std::string folderPath = folder.substr(0, folder.size() - 1);
+  files.RemoveFolder(folderPath);
+  if (!files.FolderExists(folderPath)) return;
 
   // Something inside is in use (the running copy of the setup program, most often): out of the
   // way under another name, and gone after the next restart.
   const std::string moved = FreeMovedName(files, cache->root);
-  const std::string folderPath = folder.substr(0, folder.size() - 1);
   if (moved.empty() || !files.MoveFolder(folderPath, moved)) return;
   DeleteAtRestart(context.platform, moved + "\\" + context.ProgramFileName());
   DeleteAtRestart(context.platform, moved + "\\zev.lib");

@@ -1,5 +1,8 @@
 #include "setup/install/product_registration.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "setup/core/text_lines.h"

@@ -1,5 +1,6 @@
 #include "setup/install/restart_deletion.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "setup/core/text_lines.h"
