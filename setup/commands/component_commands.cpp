@@ -49,7 +49,7 @@ void DeleteComponent(Command& c) { Components(c).Delete(ComponentName(c)); }
 
 // The selections in the engine state file's form, the data folder line left empty; a file that
 // cannot be created is left alone.
-void SaveFeatureSelections(Command& c) { EngineStateStore(c.Context()).Write(c.Text(1), false); }
+void SaveFeatureSelections(Command& c) { EngineStateStore(c.Context()).Write(c.Text(1), DataFolderLine::Empty); }
 
 // The saved selections of the components defined now, the three flag lists, the folders and the
 // persistent variables; a missing or unreadable file changes nothing.

@@ -20,6 +20,8 @@ inline constexpr std::string_view kOriginInitialization = "Initialization";
 inline constexpr std::string_view kOriginLoadComponents = "LoadComponents";
 
 inline constexpr const char* kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+// Below it, per product code, the default value names the installed product's engine cache.
+inline constexpr const char* kIdentCacheKey = "SOFTWARE\\Tavrel\\Kestrix\\Ident.Cache\\";
 
 // The engine's process-wide state in one place: the machine, the process state, log and
 // messages it shares with start-up, the variable store, the loaded script and its run lists,

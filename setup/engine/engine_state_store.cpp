@@ -105,28 +105,31 @@ void EngineStateStore::Save() {
   }
   const std::string path = folder + context_.BaseName() + ".dat";
   if (session.lastApply == EngineSession::Apply::Installed)
-    Write(path, true);
+    Write(path, DataFolderLine::Long);
   else if (files.FileExists(path))
     Rewrite(path);
 }
 
-EngineState EngineStateStore::Snapshot(bool withDataDir) {
+EngineState EngineStateStore::Snapshot(DataFolderLine dataFolder) {
   EngineState state;
   context_.session.components.Store(state);
   Variables& variables = context_.variables;
   state.targetDir = variables.GetVariable("TARGETDIR");
   state.allUsers = variables.GetVariable("ALLUSERS");
   state.startMenu = variables.GetVariable("STARTMENU");
-  std::string dataDir = withDataDir ? variables.GetVariable("DATADIR") : std::string();
-  state.dataDir = dataDir.empty() ? dataDir : WithTrailingBackslash(dataDir);
+  const std::string dataDir = variables.GetVariable("DATADIR");
+  if (dataFolder != DataFolderLine::Empty && !dataDir.empty()) {
+    state.dataDir = WithTrailingBackslash(dataDir);
+    if (dataFolder == DataFolderLine::Short) state.dataDir = context_.platform.files.ShortPath(state.dataDir);
+  }
   state.variables = PersistentValues();
   state.wow64Setting = context_.session.mode.TargetPlatform();
   return state;
 }
 
-bool EngineStateStore::Write(const std::string& path, bool withDataDir) {
+bool EngineStateStore::Write(const std::string& path, DataFolderLine dataFolder) {
   return platform::WriteWholeFile(context_.platform.files, path,
-                                  FormatEngineState(Snapshot(withDataDir)));
+                                  FormatEngineState(Snapshot(dataFolder)));
 }
 
 void EngineStateStore::Rewrite(const std::string& path) {

@@ -11,6 +11,11 @@ namespace zev {
 // selections into the components defined now ("Load Feature Selections").
 enum class ComponentLoad { Replace, ReplaceKeepingSizes, Merge };
 
+// The data folder line of a written state file: empty ("Save Feature Selections"), DATADIR
+// (the end of the run), or DATADIR's short form (the engine cache's copy made after a
+// transaction; empty when the folder does not exist).
+enum class DataFolderLine { Empty, Long, Short };
+
 // Reads an installed product's engine state file into the run and writes the run's state back
 // into the engine cache.
 class EngineStateStore {
@@ -26,10 +31,10 @@ class EngineStateStore {
   // persistent variables and the 64-bit mode. False when the file is missing or cannot be read;
   // nothing changes then.
   bool Load(const std::string& path, ComponentLoad components);
-  // The run's state as the file holds it; the data folder line empty unless asked for.
-  EngineState Snapshot(bool withDataDir);
+  // The run's state as the file holds it.
+  EngineState Snapshot(DataFolderLine dataFolder);
   // Creates or replaces the file with the snapshot; false when it cannot be written.
-  bool Write(const std::string& path, bool withDataDir);
+  bool Write(const std::string& path, DataFolderLine dataFolder);
   // The saved Windows Installer property list beside a state file, when there is one.
   void LoadProperties(const std::string& statePath);
 

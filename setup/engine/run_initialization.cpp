@@ -14,7 +14,6 @@ namespace zev {
 
 namespace {
 
-constexpr const char* kIdentCacheKey = "SOFTWARE\\Tavrel\\Kestrix\\Ident.Cache\\";
 constexpr const char* kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\";
 constexpr const char* kInstanceFile = "instance.dat";
 

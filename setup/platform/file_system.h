@@ -63,6 +63,13 @@ class FileSystem {
   virtual bool RemoveFile(const std::string& path) = 0;
   // Removes an empty folder.
   virtual bool RemoveFolder(const std::string& path) = 0;
+  // Renames a folder, with everything in it, within its volume. False when the source is no
+  // folder or the destination exists; nothing changes then.
+  virtual bool MoveFolder(const std::string& from, const std::string& to) = 0;
+  // Asks the system to delete a file or an empty folder at the next restart (the NT family's
+  // pending rename list; needs administrator rights). The path need not exist yet. Windows 9x
+  // has no such call: false there.
+  virtual bool DeleteAtRestart(const std::string& path) = 0;
   // Names of the folder's entries, without "." and "..".
   virtual std::vector<FolderEntry> ListFolder(const std::string& path) = 0;
   // The path with every component in its short (8.3) form, as GetShortPathName gives it; empty

@@ -1,6 +1,7 @@
 #include "setup/startup/support_folder.h"
 
 #include "setup/platform/error.h"
+#include "setup/platform/folder_tree.h"
 #include "setup/platform/text_util.h"
 
 namespace zev {
@@ -10,19 +11,6 @@ namespace {
 // Numbers tried before giving up: a temporary folder full of old support folders is damaged,
 // not a reason to loop forever.
 constexpr int kMaxSupportFolders = 100000;
-
-void EmptyFolder(platform::FileSystem& files, const std::string& folder) {
-  for (const auto& entry : files.ListFolder(folder)) {
-    std::string path = folder + entry.name;
-    if (entry.isFolder) {
-      EmptyFolder(files, path + "\\");
-      files.RemoveFolder(path);
-    } else {
-      files.SetNormalAttributes(path);
-      files.RemoveFile(path);
-    }
-  }
-}
 
 }  // namespace
 
@@ -40,7 +28,7 @@ std::string CreateSupportFolder(platform::FileSystem& files, const std::string& 
 void RemoveSupportFolder(platform::FileSystem& files, const std::string& folder) {
   if (folder.empty() || !files.FolderExists(folder)) return;
   std::string withSlash = WithTrailingBackslash(folder);
-  for (int pass = 0; pass < 3; ++pass) EmptyFolder(files, withSlash);
+  for (int pass = 0; pass < 3; ++pass) platform::EmptyFolder(files, withSlash);
   files.RemoveFolder(withSlash.substr(0, withSlash.size() - 1));
 }
 

@@ -29,6 +29,7 @@ enum class Call {
   IsHidden,  // asks the side: the interface cannot
   RemoveFile,
   RemoveFolder,
+  MoveFolder,
   ListFolder,
   ShortPath,
 };
@@ -49,6 +50,7 @@ const char* CallName(Call call) {
     case Call::IsHidden: return "hidden?";
     case Call::RemoveFile: return "RemoveFile";
     case Call::RemoveFolder: return "RemoveFolder";
+    case Call::MoveFolder: return "MoveFolder";
     case Call::ListFolder: return "ListFolder";
     case Call::ShortPath: return "ShortPath";
   }
@@ -94,6 +96,9 @@ Step Hides(std::string path, bool answer) { return {Call::SetHidden, std::move(p
 Step IsHidden(std::string path, bool answer) { return {Call::IsHidden, std::move(path), {}, answer}; }
 Step RemovesFile(std::string path, bool answer) { return {Call::RemoveFile, std::move(path), {}, answer}; }
 Step RemovesFolder(std::string path, bool answer) { return {Call::RemoveFolder, std::move(path), {}, answer}; }
+Step MovesFolder(std::string from, std::string to, bool answer) {
+  return {Call::MoveFolder, std::move(from), {}, answer, std::move(to)};
+}
 Step Lists(std::string path, std::vector<FolderEntry> entries) {
   return {Call::ListFolder, std::move(path), {}, true, {}, 0, std::move(entries)};
 }
@@ -230,6 +235,21 @@ std::vector<Case> Cases() {
         RemovesFolder("%S%\\folder", true), IsFolder("%S%\\folder", false), RemovesFolder("%S%\\folder", false),
         RemovesFile("%S%\\FILE.txt", true), IsFile("%S%\\file.txt", false), RemovesFile("%S%\\file.txt", false),
         Writes("%S%\\hidden.txt", "x"), Hides("%S%\\hidden.txt", true), RemovesFile("%S%\\hidden.txt", true)}},
+      {"MovedFolderTakesItsContentsAndAttributes",
+       {Creates("%S%\\from\\sub"), Writes("%S%\\from\\sub\\file.txt", "x"), Writes("%S%\\from\\top.txt", "y"),
+        Hides("%S%\\from", true), Hides("%S%\\from\\top.txt", true),
+        MovesFolder("%S%\\FROM", "%S%\\To", true), IsFolder("%S%\\from", false),
+        Reads("%S%\\to\\sub\\file.txt", "x"), Reads("%S%\\to\\top.txt", "y"),
+        IsHidden("%S%\\to", true), IsHidden("%S%\\to\\top.txt", true), IsHidden("%S%\\to\\sub", false),
+        Lists("%S%", {Folder("To")}), Lists("%S%\\to", {Folder("sub"), File("top.txt")})}},
+      {"FolderMoveNeverReplacesAndNeedsAFolder",
+       {Creates("%S%\\from"), Writes("%S%\\from\\file.txt", "x"), Creates("%S%\\taken"),
+        Writes("%S%\\file.txt", "f"),
+        MovesFolder("%S%\\from", "%S%\\taken", false), MovesFolder("%S%\\from", "%S%\\file.txt", false),
+        MovesFolder("%S%\\from", "%S%\\missing\\to", false), MovesFolder("%S%\\file.txt", "%S%\\moved", false),
+        MovesFolder("%S%\\missing", "%S%\\moved", false),
+        Reads("%S%\\from\\file.txt", "x"), Reads("%S%\\file.txt", "f"),
+        Lists("%S%", {Folder("from"), Folder("taken"), File("file.txt")}), Lists("%S%\\taken", {})}},
       {"ListsTheEntriesOfAFolder",
        {Creates("%S%\\list\\Sub\\Deeper"), Writes("%S%\\list\\a.txt", "a"), Writes("%S%\\list\\B.dat", "b"),
         Lists("%S%\\list", {File("a.txt"), File("B.dat"), Folder("Sub")}),
@@ -322,6 +342,7 @@ class FileSystemContract : public ContractTest<FileSystemSide, Case> {
       case Call::IsHidden: EXPECT_EQ(side_->IsHidden(path), step.answer); break;
       case Call::RemoveFile: EXPECT_EQ(files.RemoveFile(path), step.answer); break;
       case Call::RemoveFolder: EXPECT_EQ(files.RemoveFolder(path), step.answer); break;
+      case Call::MoveFolder: EXPECT_EQ(files.MoveFolder(path, Path(step.destination)), step.answer); break;
       case Call::ShortPath:
         EXPECT_EQ(files.ShortPath(path), Replaced(Path(step.bytes), "%s%", files.ShortPath(side_->ScratchFolder())));
         break;

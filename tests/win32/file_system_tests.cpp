@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "setup/platform/error.h"
 #include "setup/platform/win32/system_error.h"
@@ -237,6 +240,89 @@ TEST_F(Win32FileSystemTest, NamesInTheAnsiCodePageSurviveTheRoundTrip) {
   UniqueFindHandle search(FindFirstFileW(pattern.c_str(), &found));
   ASSERT_TRUE(search);
   EXPECT_EQ(std::wstring(found.cFileName), L"Gr\u00FC\u00DFe \u00C9t\u00E9.txt");
+}
+
+}  // namespace
+}  // namespace zev::win32
+
+namespace zev::win32 {
+namespace {
+
+constexpr const char* kSessionManager = "System\\CurrentControlSet\\Control\\Session Manager";
+constexpr const char* kPendingRenames = "PendingFileRenameOperations";
+
+// The system's list of renames for the next start, in pairs of source and target (an empty
+// target deletes); read and put back without the code under test.
+class PendingRenames {
+ public:
+  PendingRenames() { saved_ = Read(); }
+  ~PendingRenames() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    UniqueRegistryKey owned(key);
+    if (saved_)
+      RegSetValueExA(key, kPendingRenames, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(saved_->data()),
+                     static_cast<DWORD>(saved_->size()));
+    else
+      RegDeleteValueA(key, kPendingRenames);
+  }
+  PendingRenames(const PendingRenames&) = delete;
+  PendingRenames& operator=(const PendingRenames&) = delete;
+
+  // Every pair, in order.
+  std::vector<std::pair<std::string, std::string>> Pairs() const {
+    std::vector<std::string> strings;
+    const std::string data = Read().value_or("");
+    for (std::size_t at = 0; at < data.size();) {
+      const std::size_t end = std::min(data.find('\0', at), data.size());
+      strings.push_back(data.substr(at, end - at));
+      at = end + 1;
+    }
+    // The list ends with an empty string of its own.
+    if (!strings.empty() && strings.back().empty() && strings.size() % 2 == 1) strings.pop_back();
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (std::size_t i = 0; i + 1 < strings.size(); i += 2) pairs.emplace_back(strings[i], strings[i + 1]);
+    return pairs;
+  }
+
+ private:
+  static std::optional<std::string> Read() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+      return std::nullopt;
+    UniqueRegistryKey owned(key);
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, kPendingRenames, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    std::string data(size, '\0');
+    if (RegQueryValueExA(key, kPendingRenames, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+        ERROR_SUCCESS)
+      return std::nullopt;
+    data.resize(size);
+    return data;
+  }
+
+  std::optional<std::string> saved_;
+};
+
+TEST(Win32DeleteAtRestartTest, AddsDeletionsToThePendingRenameList) {
+  test::ScratchFolder scratch;
+  PendingRenames pending;
+  Win32FileSystem files;
+  const std::string program = scratch / "setup.exe";
+  const std::string folder = scratch / "cache";
+  WriteBytes(program, "program");
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  const auto before = pending.Pairs();
+  EXPECT_TRUE(files.DeleteAtRestart(program));
+  EXPECT_TRUE(files.DeleteAtRestart(folder));
+  // The list is read only at the next start: a path need not exist yet.
+  EXPECT_TRUE(files.DeleteAtRestart(scratch / "missing.exe"));
+  auto expected = before;
+  for (const std::string& path : {program, folder, scratch / "missing.exe"}) expected.emplace_back("\\??\\" + path, "");
+  EXPECT_EQ(pending.Pairs(), expected);
+  EXPECT_EQ(ReadBytes(program), "program") << "nothing goes before the restart";
+  EXPECT_TRUE(files.FolderExists(folder));
 }
 
 }  // namespace

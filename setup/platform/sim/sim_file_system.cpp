@@ -159,13 +159,13 @@ std::unique_ptr<platform::InputFile> SimFileSystem::OpenForReading(const std::st
 
 std::unique_ptr<platform::OutputFile> SimFileSystem::CreateForWriting(const std::string& path) {
   if (!CanNameFile(path)) throw Error("Cannot create file " + path);
-  if (IsHiddenFile(path)) throw Error("Cannot create file " + path + ": access is denied");
+  if (CannotReplace(path)) throw Error("Cannot create file " + path + ": access is denied");
   return std::make_unique<HostOutputFile>(HostPath(path), path);
 }
 
 bool SimFileSystem::AppendToFile(const std::string& path, const void* data, std::size_t count,
                                  bool truncateFirst) {
-  if (!CanNameFile(path) || (truncateFirst && IsHiddenFile(path))) return false;
+  if (!CanNameFile(path) || IsInUse(path) || (truncateFirst && IsHiddenFile(path))) return false;
   fs::path host = HostPath(path);
   std::error_code error;
   if (!fs::is_directory(host.parent_path(), error)) return false;
@@ -177,7 +177,7 @@ bool SimFileSystem::AppendToFile(const std::string& path, const void* data, std:
 bool SimFileSystem::CopyOver(const std::string& from, const std::string& to) {
   std::error_code error;
   fs::path source = HostPath(from);
-  if (!CanNameFile(from) || !CanNameFile(to) || !fs::is_regular_file(source, error) || IsHiddenFile(to))
+  if (!CanNameFile(from) || !CanNameFile(to) || !fs::is_regular_file(source, error) || CannotReplace(to))
     return false;
   if (!fs::copy_file(source, HostPath(to), fs::copy_options::overwrite_existing, error)) return false;
   // The copy gets the source's attributes.
@@ -193,7 +193,7 @@ bool SimFileSystem::MoveOver(const std::string& from, const std::string& to) {
   fs::path source = HostPath(from);
   if (!CanNameFile(from) || !CanNameFile(to) || !fs::is_regular_file(source, error)) return false;
   fs::path destination = HostPath(to);
-  if (fs::is_directory(destination, error)) return false;
+  if (fs::is_directory(destination, error) || IsInUse(to)) return false;
   const std::string fromKey = AttributeKey(from);
   const std::string toKey = AttributeKey(to);
   // rename(2) replaces the destination atomically, or leaves it untouched when it fails.
@@ -241,7 +241,7 @@ bool SimFileSystem::SetCompression(const std::string& path, bool compressed) {
 bool SimFileSystem::RemoveFile(const std::string& path) {
   std::error_code error;
   fs::path host = HostPath(path);
-  if (!CanNameFile(path) || !fs::is_regular_file(host, error)) return false;
+  if (!CanNameFile(path) || !fs::is_regular_file(host, error) || IsInUse(path)) return false;
   const std::string key = AttributeKey(path);
   if (!fs::remove(host, error)) return false;
   ForgetAttributes(key);
@@ -256,6 +256,59 @@ bool SimFileSystem::RemoveFolder(const std::string& path) {
   if (!fs::remove(host, error)) return false;
   ForgetAttributes(key);
   return true;
+}
+
+bool SimFileSystem::MoveFolder(const std::string& from, const std::string& to) {
+  std::error_code error;
+  const fs::path source = HostPath(from);
+  const fs::path destination = HostPath(to);
+  if (!fs::is_directory(source, error) || Exists(destination)) return false;
+  const std::string fromKey = AttributeKey(from);
+  const std::string toKey = AttributeKey(to);
+  // The first component of a key is the drive (or "unc").
+  auto drive = [](const std::string& key) { return key.substr(0, key.find('/')); };
+  if (drive(fromKey) != drive(toKey)) return false;
+  fs::rename(source, destination, error);
+  if (error) return false;
+  std::lock_guard lock(attributesMutex_);
+  std::map<std::string, Attributes> moved;
+  for (auto it = attributes_.begin(); it != attributes_.end();) {
+    const std::string& key = it->first;
+    if (key == fromKey || key.starts_with(fromKey + "/")) {
+      moved[toKey + key.substr(fromKey.size())] = it->second;
+      it = attributes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  attributes_.merge(moved);
+  return true;
+}
+
+bool SimFileSystem::DeleteAtRestart(const std::string& path) {
+  if (path.empty() || (acceptsDeletionsAtRestart && !acceptsDeletionsAtRestart())) return false;
+  // The path is not checked (Wine takes a missing one too): the list is read at the next start.
+  std::lock_guard lock(attributesMutex_);
+  deletionsAtRestart_.push_back(path);
+  return true;
+}
+
+std::vector<std::string> SimFileSystem::DeletionsAtRestart() const {
+  std::lock_guard lock(attributesMutex_);
+  return deletionsAtRestart_;
+}
+
+void SimFileSystem::MarkInUse(const std::string& path) {
+  const std::string key = AttributeKey(path);
+  std::lock_guard lock(attributesMutex_);
+  attributes_[key].inUse = true;
+}
+
+bool SimFileSystem::IsInUse(const std::string& path) const {
+  const std::string key = AttributeKey(path);
+  std::lock_guard lock(attributesMutex_);
+  auto found = attributes_.find(key);
+  return found != attributes_.end() && found->second.inUse;
 }
 
 std::vector<platform::FolderEntry> SimFileSystem::ListFolder(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "setup/platform/file_system.h"
 
@@ -37,8 +38,13 @@ class SimFileSystem : public platform::FileSystem {
   bool SetHidden(const std::string& path) override;
   // Always supported on the simulated disks.
   bool SetCompression(const std::string& path, bool compressed) override;
+  // Refused for a file in use (MarkInUse).
   bool RemoveFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
+  // The attributes and in-use marks inside go with the folder. Refused across drives.
+  bool MoveFolder(const std::string& from, const std::string& to) override;
+  // The simulated machine never restarts: an accepted path is only recorded.
+  bool DeleteAtRestart(const std::string& path) override;
   // Entries in the order NTFS lists them: names compared upper-cased.
   std::vector<platform::FolderEntry> ListFolder(const std::string& path) override;
   // Short names by the rule of sim_short_names.h; components that fit 8.3 stay as written.
@@ -47,6 +53,16 @@ class SimFileSystem : public platform::FileSystem {
   // Runs at the start of each ListFolder, on the caller's thread, with its Windows path: a
   // test makes a folder slow to list with it (a SimGate). Set before workers run.
   std::function<void(const std::string& path)> beforeListing;
+
+  // Whether the system takes deletions at restart. SimMachine answers for the NT family with
+  // an administrator (the pending list lives in HKLM); a file system alone takes them.
+  std::function<bool()> acceptsDeletionsAtRestart;
+  // The paths DeleteAtRestart accepted, in order, as given.
+  std::vector<std::string> DeletionsAtRestart() const;
+
+  // The file is open elsewhere, like a running program: it cannot be removed or replaced, but
+  // it can be renamed and its folder moved. The mark is forgotten with the file.
+  void MarkInUse(const std::string& path);
 
   // Test conveniences: whole-file access by Windows path.
   void WriteText(const std::string& path, const std::string& bytes);
@@ -59,6 +75,7 @@ class SimFileSystem : public platform::FileSystem {
   struct Attributes {
     bool hidden = false;
     bool compressed = false;
+    bool inUse = false;
   };
 
   // The key of an entry in attributes_: its resolved host path below the root, lower-cased.
@@ -68,11 +85,15 @@ class SimFileSystem : public platform::FileSystem {
   std::vector<platform::FolderEntry> Entries(const std::string& path) const;
   // Windows refuses to replace a hidden file (CREATE_ALWAYS, CopyFile) but may append to it.
   bool IsHiddenFile(const std::string& path) const;
+  bool IsInUse(const std::string& path) const;
+  // Hidden files and files in use cannot be replaced.
+  bool CannotReplace(const std::string& path) const { return IsHiddenFile(path) || IsInUse(path); }
   void ForgetAttributes(const std::string& key);
 
   std::filesystem::path root_;
   mutable std::mutex attributesMutex_;
   std::map<std::string, Attributes> attributes_;
+  std::vector<std::string> deletionsAtRestart_;
 };
 
 }  // namespace zev::sim

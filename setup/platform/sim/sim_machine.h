@@ -27,7 +27,10 @@ class SimMachine {
         registry(system),
         machine(system),
         facts(system, machine, files),
-        platform{files, system, archives, libraries, registry, machine, facts, installer, loop, windows} {}
+        platform{files, system, archives, libraries, registry, machine, facts, installer, loop, windows} {
+    // Only an administrator of the NT family reaches the pending list in HKLM.
+    files.acceptsDeletionsAtRestart = [this] { return machine.IsAdministrator(); };
+  }
 
   SimMachine(const SimMachine&) = delete;
   SimMachine& operator=(const SimMachine&) = delete;

@@ -193,6 +193,17 @@ bool Win32FileSystem::RemoveFolder(const std::string& path) {
   return RemoveDirectoryA(path.c_str()) != FALSE;
 }
 
+bool Win32FileSystem::MoveFolder(const std::string& from, const std::string& to) {
+  const DWORD attributes = Attributes(from);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+  // Without flags the move stays on the volume and never replaces the destination.
+  return MoveFileExA(from.c_str(), to.c_str(), 0) != FALSE;
+}
+
+bool Win32FileSystem::DeleteAtRestart(const std::string& path) {
+  return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+}
+
 std::vector<platform::FolderEntry> Win32FileSystem::ListFolder(const std::string& path) {
   std::vector<platform::FolderEntry> entries;
   std::string pattern = WithoutTrailingSeparator(path) + "\\*";

@@ -22,6 +22,8 @@ class Win32FileSystem final : public platform::FileSystem {
   bool SetCompression(const std::string& path, bool compressed) override;
   bool RemoveFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
+  bool MoveFolder(const std::string& from, const std::string& to) override;
+  bool DeleteAtRestart(const std::string& path) override;
   std::vector<platform::FolderEntry> ListFolder(const std::string& path) override;
   std::string ShortPath(const std::string& path) override;
 };

@@ -1,5 +1,8 @@
 #include "setup/platform/sim/sim_file_system.h"
 #include "setup/platform/sim/sim_short_names.h"
+#include "setup/platform/error.h"
+#include "setup/platform/sim/sim_machine.h"
+#include "setup/platform/sim/sim_os_profiles.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,83 @@ TEST_F(SimFileSystemAttributesTest, MovingAFileOntoItselfKeepsItAndItsAttributes
   EXPECT_EQ(files.ReadText(R"(C:\state.dat)"), "same");
   EXPECT_TRUE(files.IsHidden(R"(C:\state.dat)"));
 }
+
+TEST_F(SimFileSystemAttributesTest, AFolderMoveTakesTheMarksInsideAndNoneOfASiblings) {
+  files.WriteText(R"(C:\Cache\setup.exe)", "program");
+  files.WriteText(R"(C:\Cache2\state.dat)", "state");
+  ASSERT_TRUE(files.SetCompression(R"(C:\Cache)", true));
+  files.MarkInUse(R"(C:\Cache\setup.exe)");
+  ASSERT_TRUE(files.SetHidden(R"(C:\Cache2\state.dat)"));
+  ASSERT_TRUE(files.MoveFolder(R"(C:\cache)", R"(C:\Moved)"));
+  EXPECT_TRUE(files.IsCompressed(R"(C:\MOVED)"));
+  EXPECT_FALSE(files.RemoveFile(R"(C:\Moved\setup.exe)")) << "still in use after the move";
+  EXPECT_TRUE(files.IsHidden(R"(C:\Cache2\state.dat)"));
+  // A new folder under the old name starts plain.
+  files.WriteText(R"(C:\Cache\setup.exe)", "new");
+  EXPECT_FALSE(files.IsCompressed(R"(C:\Cache)"));
+  EXPECT_TRUE(files.RemoveFile(R"(C:\Cache\setup.exe)"));
+}
+
+TEST_F(SimFileSystemAttributesTest, AFolderStaysOnItsDrive) {
+  fs::create_directories(host.path() / "d");
+  files.WriteText(R"(C:\Cache\setup.exe)", "program");
+  EXPECT_FALSE(files.MoveFolder(R"(C:\Cache)", R"(D:\Cache)"));
+  EXPECT_TRUE(files.FileExists(R"(C:\Cache\setup.exe)"));
+  EXPECT_FALSE(files.FolderExists(R"(D:\Cache)"));
+}
+
+TEST_F(SimFileSystemAttributesTest, AFileInUseIsNeitherRemovedNorReplacedButMoves) {
+  files.WriteText(R"(C:\Cache\setup.exe)", "program");
+  files.WriteText(R"(C:\other.exe)", "other");
+  files.MarkInUse(R"(C:\Cache\SETUP.EXE)");
+  EXPECT_FALSE(files.RemoveFile(R"(C:\Cache\setup.exe)"));
+  EXPECT_FALSE(files.CopyOver(R"(C:\other.exe)", R"(C:\Cache\setup.exe)"));
+  EXPECT_FALSE(files.MoveOver(R"(C:\other.exe)", R"(C:\Cache\setup.exe)"));
+  EXPECT_THROW(files.CreateForWriting(R"(C:\Cache\setup.exe)"), Error);
+  EXPECT_FALSE(files.AppendToFile(R"(C:\Cache\setup.exe)", "x", 1, false));
+  EXPECT_FALSE(files.RemoveFolder(R"(C:\Cache)"));
+  EXPECT_EQ(files.ReadText(R"(C:\Cache\setup.exe)"), "program");
+  EXPECT_TRUE(files.CopyOver(R"(C:\Cache\setup.exe)", R"(C:\copy.exe)")) << "it can still be read";
+  EXPECT_TRUE(files.MoveOver(R"(C:\Cache\setup.exe)", R"(C:\Cache\renamed.exe)"));
+  EXPECT_FALSE(files.RemoveFile(R"(C:\Cache\renamed.exe)")) << "the mark goes with the file";
+  EXPECT_TRUE(files.RemoveFile(R"(C:\copy.exe)"));
+}
+
+TEST_F(SimFileSystemAttributesTest, DeletionsAtRestartAreRecordedWhenTheSystemTakesThem) {
+  files.WriteText(R"(C:\Cache\setup.exe)", "program");
+  EXPECT_TRUE(files.DeleteAtRestart(R"(C:\Cache\setup.exe)"));
+  EXPECT_TRUE(files.DeleteAtRestart(R"(C:\Cache)"));
+  EXPECT_TRUE(files.DeleteAtRestart(R"(C:\Missing.exe)")) << "read only at the next start";
+  EXPECT_FALSE(files.DeleteAtRestart(""));
+  files.acceptsDeletionsAtRestart = [] { return false; };
+  EXPECT_FALSE(files.DeleteAtRestart(R"(C:\Cache\setup.exe)"));
+  EXPECT_EQ(files.DeletionsAtRestart(),
+            (std::vector<std::string>{R"(C:\Cache\setup.exe)", R"(C:\Cache)", R"(C:\Missing.exe)"}));
+  EXPECT_TRUE(files.FileExists(R"(C:\Cache\setup.exe)"));
+}
+
+struct RestartListCase {
+  const char* name;
+  OsProfile (*profile)();
+  bool accepted;
+};
+
+void PrintTo(const RestartListCase& c, std::ostream* out) { *out << c.name; }
+
+class SimMachineRestartListTest : public ::testing::TestWithParam<RestartListCase> {};
+
+TEST_P(SimMachineRestartListTest, OnlyAnAdministratorOfTheNtFamilyReachesIt) {
+  testing::TempFolder host;
+  SimMachine machine(host.path(), GetParam().profile());
+  machine.files.WriteText(R"(C:\Cache\setup.exe)", "program");
+  EXPECT_EQ(machine.files.DeleteAtRestart(R"(C:\Cache\setup.exe)"), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SimMachineRestartListTest,
+                         ::testing::Values(RestartListCase{"XpAdministrator", profiles::WindowsXpSp2Administrator, true},
+                                           RestartListCase{"XpLimitedUser", profiles::WindowsXpSp2LimitedUser, false},
+                                           RestartListCase{"Windows98", profiles::Windows98, false}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace zev::sim

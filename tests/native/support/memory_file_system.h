@@ -50,6 +50,8 @@ class MemoryFileSystem : public platform::FileSystem {
   bool SetCompression(const std::string&, bool) override { return false; }
   bool RemoveFile(const std::string&) override { return false; }
   bool RemoveFolder(const std::string&) override { return false; }
+  bool MoveFolder(const std::string&, const std::string&) override { return false; }
+  bool DeleteAtRestart(const std::string&) override { return false; }
   std::vector<platform::FolderEntry> ListFolder(const std::string&) override { return {}; }
   std::string ShortPath(const std::string&) override { return {}; }
 
