@@ -4,7 +4,9 @@
 
 #include "setup/engine/language_identifiers.h"
 #include "setup/engine/progress_report.h"
+#include "setup/install/engine_cache_keeping.h"
 #include "setup/install/installer_worker.h"
+#include "setup/install/product_registration.h"
 #include "setup/install/transaction_planner.h"
 #include "setup/platform/error.h"
 #include "setup/platform/text_util.h"
@@ -67,6 +69,9 @@ class Transaction {
     const TransactionOutcome outcome = Outcome(results);
     if (!results.errorText.empty()) vars_.SetVariable("LASTERROR", results.errorText, Origin());
     StoreResult(outcome);
+    if (kind_ != TransactionKind::Patch &&
+        (outcome == TransactionOutcome::Complete || outcome == TransactionOutcome::Reboot))
+      KeepInStep();
   }
 
  private:
@@ -119,6 +124,22 @@ class Transaction {
     context_.Background().Wait(*worker, {.stopOnCancel = false});
     if (worker->Failure()) throw Error(*worker->Failure());
     return worker->Results();
+  }
+
+  // The engine cache and the product's registration follow what the transaction did.
+  void KeepInStep() {
+    if (kind_ == TransactionKind::Remove) {
+      RemoveEngine(context_);
+      UnregisterProduct(context_);
+      return;
+    }
+    // A new instance's renewed package is the support folder's copy, not the one beside the
+    // program.
+    std::optional<std::string> newInstancePackage;
+    if (context_.session.newInstance) newInstancePackage = vars_.GetVariable("MSIFILE");
+    KeepEngine(context_, kind_ == TransactionKind::Advertise ? KeepMode::Advertise : KeepMode::Install,
+               newInstancePackage);
+    RegisterProduct(context_);
   }
 
   TransactionOutcome Outcome(const TransactionResults& results) const {

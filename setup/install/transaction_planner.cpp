@@ -2,7 +2,7 @@
 
 #include "setup/core/comma_text.h"
 #include "setup/core/wizard_caption.h"
-#include "setup/engine/engine_cache.h"
+#include "setup/install/engine_cache_keeping.h"
 #include "setup/platform/text_util.h"
 
 namespace zev::install {
@@ -97,9 +97,8 @@ InstallPlan PlanTransaction(EngineContext& context, const TransactionRequest& re
   in.disableRollback = vars.GetVariable("VORN_DISABLE_ROLLBACK") == "TRUE";
   in.disableRestartManager = vars.GetVariable("VORN_DISABLE_VISTA_RESTART_MANAGER") == "TRUE";
   in.productInstalled = machine.installer.QueryProductState(plan.productCode) == platform::install_state::kDefault;
-  const std::string cacheRoot = EngineCacheLocations(machine).Root(context.PerMachine());
-  in.advertisedMarker = !cacheRoot.empty() &&
-                        machine.files.FolderExists(cacheRoot + vars.GetVariable("REVISIONCODE") + "\\__ad");
+  const std::optional<EngineCacheFolder> cache = ProductCacheFolder(context);
+  in.advertisedMarker = cache && machine.files.FolderExists(cache->folder + kAdvertisedMarker);
   in.ntFamily = context.NtFamily();
   in.installLocation = vars.ExpandPath(vars.GetVariable("TARGETDIR"));
   in.sourceFolder = sourceFolder.path;

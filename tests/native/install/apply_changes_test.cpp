@@ -392,3 +392,47 @@ TEST_F(ApplyChangesTest, TheSetupLogGetsTheTransactionsSectionBeforeTheInstaller
 
 }  // namespace
 }  // namespace zev::install
+
+namespace zev::install {
+namespace {
+
+TEST_F(ApplyChangesTest, AnInstallationIsKeptAndRegisteredAndARemovalTakesAllOfItAway) {
+  auto& files = h.machine.files;
+  auto& registry = h.machine.registry;
+  files.WriteText(R"(C:\Setup\setup.exe)", "program");
+  files.WriteText(R"(C:\Setup\setup.msi)", "package");
+  const std::string cache = EngineCacheLocations(h.machine.platform).Root(true) + kRevision + "\\";
+  const platform::RegistryKey arp{platform::RegistryRoot::LocalMachine, std::string(kUninstallKey) + "TX880 Test"};
+  const platform::RegistryKey identity{platform::RegistryRoot::LocalMachine, std::string(kIdentCacheKey) + kProduct};
+
+  // A failed transaction keeps nothing.
+  Script(1603);
+  RunScript({Apply()});
+  EXPECT_EQ(h.Value("RESULT"), "ERROR");
+  EXPECT_FALSE(files.FolderExists(cache));
+  EXPECT_FALSE(registry.KeyExists(arp));
+
+  RunScript({InstallFiles(kFiles), Apply()});
+  EXPECT_EQ(h.Value("RESULT"), "COMPLETE");
+  EXPECT_EQ(files.ReadText(cache + "setup.exe"), "program");
+  EXPECT_TRUE(files.FileExists(cache + "setup.par"));
+  ASSERT_TRUE(registry.KeyExists(arp));
+  EXPECT_EQ(registry.ReadValue(arp, "UninstallString")->text, "\"" + cache + "setup.exe\" REMOVE=TRUE MODIFY=FALSE");
+  EXPECT_EQ(registry.ReadValue(identity, "")->text, cache);
+
+  // The same key under the user's hive goes too.
+  platform::RegistryKey userArp = arp;
+  userArp.root = platform::RegistryRoot::CurrentUser;
+  registry.CreateKey(userArp);
+  files.WriteText(std::string(R"(C:\Setup\data\)") + kProduct, "");
+  RunScript({SetVar("DATADIR", R"(C:\Setup\data\)"), Apply("remove")});
+  EXPECT_EQ(h.Value("RESULT"), "COMPLETE");
+  EXPECT_FALSE(files.FolderExists(cache));
+  EXPECT_FALSE(registry.KeyExists(arp));
+  EXPECT_FALSE(registry.KeyExists(userArp));
+  EXPECT_FALSE(registry.KeyExists(identity));
+  EXPECT_EQ(Installer().QueryProductState(kProduct), platform::install_state::kUnknown);
+}
+
+}  // namespace
+}  // namespace zev::install

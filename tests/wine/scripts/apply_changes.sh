@@ -26,6 +26,12 @@ check() {
 # for themselves that they are in the package's cabinet.
 msibuild "$work/sample/setup.msi" -s "$title" Corvane "Intel;1033" "$revision"
 msibuild "$work/sample/setup.msi" -q 'UPDATE `File` SET `Attributes`=16384'
+common_data=$(reg_text 'HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' 'Common AppData')
+cache="$common_data\\$revision\\"
+cache_dir="$WINEPREFIX/drive_c/${cache#C:\\}"
+cache_dir=${cache_dir//\\//}
+arp="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$title"
+identity="HKLM\\Software\\Tavrel\\Kestrix\\Ident.Cache\\$product"
 program_files=$(reg_text 'HKLM\Software\Microsoft\Windows\CurrentVersion' ProgramFilesDir /reg:32)
 installed_file="$WINEPREFIX/drive_c/${program_files#C:\\}/TX880 Sample/readme.txt"
 installed_file=${installed_file//\\//}
@@ -60,6 +66,11 @@ folder=$(apply_layout install TRUE FALSE)
 check "installation" 11 "$(run_setup "$folder" /s)"
 check "installed file" yes "$([[ -f $installed_file ]] && echo yes || echo no)"
 check "product registered with Windows Installer" yes "$(installed)"
+check "engine cache" "setup.dat setup.exe setup.msi setup.par setup.res zev.lib" \
+  "$(cd "$cache_dir" 2>/dev/null && ls setup.* zev.lib | sort | tr '\n' ' ' | sed 's/ $//')"
+check "Add/Remove Programs entry" "\"${cache}setup.exe\" REMOVE=TRUE MODIFY=FALSE" "$(reg_text "$arp" UninstallString)"
+check "its display name" "$title" "$(reg_text "$arp" DisplayName)"
+check "identity key" "$cache" "$(wine reg query "$identity" /ve | tr -d '\r' | sed -n 's/.*REG_SZ *//p')"
 
 # 2. The same setup again is a maintenance run: what was deleted comes back.
 rm -f "$installed_file"
@@ -75,6 +86,9 @@ mkdir -p "$folder/data"
 check "removal" 11 "$(run_setup "$folder" /s)"
 check "file removed" no "$([[ -e $installed_file ]] && echo yes || echo no)"
 check "product unregistered" no "$(installed)"
+check "engine cache removed" no "$([[ -e $cache_dir ]] && echo yes || echo no)"
+check "Add/Remove Programs entry removed" "" "$(reg_text "$arp" DisplayName)"
+check "identity key removed" "" "$(wine reg query "$identity" /ve | tr -d '\r' | sed -n 's/.*REG_SZ *//p')"
 
 # 4. A damaged package: the error result and the system's text, no crash.
 folder=$(apply_layout damaged TRUE FALSE)
