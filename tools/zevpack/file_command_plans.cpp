@@ -75,7 +75,7 @@ void PlanInstallFiles(CommandPlanner& command) {
     component.files.push_back(std::move(file));
   }
   command.Remember(1, RegistryRoot::PerUserOrMachine, false);
-  component.removeFolder = true;
+  component.ownsFolder = true;
 }
 
 // 1 folder (P_1).
@@ -83,7 +83,7 @@ void PlanCreateFolder(CommandPlanner& command) {
   if (command.Parameter(1).empty()) command.Fail("names no folder (parameter 1)");
   PlannedComponent& component = command.Component();
   component.directory = command.RedirectedDirectory(1);
-  component.createFolder = true;
+  component.ownsFolder = true;
   command.Remember(1, RegistryRoot::PerUserOrMachine, true);
 }
 
@@ -103,7 +103,7 @@ void PlanCreateShortcut(CommandPlanner& command) {
   PlannedComponent& component = command.Component();
   component.directory = command.RedirectedDirectory(1);
   component.shortcut = std::move(shortcut);
-  component.removeFolder = true;
+  component.ownsFolder = true;
   command.Remember(1, RegistryRoot::CurrentUser, true);
 }
 

@@ -89,8 +89,11 @@ struct PlannedComponent {
   std::vector<PlannedFile> files;  // the first one is the key path
   std::vector<PlannedRegistryValue> registryValues;
   std::optional<PlannedShortcut> shortcut;
-  bool createFolder = false;  // the directory is created even when empty
-  bool removeFolder = false;  // the directory goes at removal when it is empty
+  // The directory is made at installation, also when nothing goes into it, and removed at
+  // removal when it is empty: tried in RemoveFiles and again in RemoveFolders, so that of two
+  // of the package's folders nested at run time the inner one is gone before the outer one's
+  // last try, whatever order the installer takes them in.
+  bool ownsFolder = false;
   std::vector<PlannedIniEntry> iniEntries;
   std::vector<PlannedEnvironment> environment;
 };

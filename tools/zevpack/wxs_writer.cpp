@@ -107,9 +107,10 @@ void WriteComponent(std::string& out, int depth, const PlannedComponent& compone
     if (!shortcut.workingDirectory.empty()) line.Attribute("WorkingDirectory", shortcut.workingDirectory);
     line.Close();
   }
-  if (component.createFolder) Element(out, depth + 1, "CreateFolder").Close();
-  if (component.removeFolder)
+  if (component.ownsFolder) {
+    Element(out, depth + 1, "CreateFolder").Close();
     Element(out, depth + 1, "RemoveFolder").Attribute("Id", "x" + component.id).Attribute("On", "uninstall").Close();
+  }
   element.End();
 }
 

@@ -153,7 +153,7 @@ TEST(PlanTest, InstallFilesTakesEverySourceOfItsList) {
   EXPECT_EQ(component.files[1].id, "f0000000A_2");
   EXPECT_EQ(component.files[1].name, "TX880Asio.dll");
   EXPECT_EQ(component.files[1].source, std::filesystem::canonical(project.Files() / "bin" / "TX880Asio.dll"));
-  EXPECT_TRUE(component.removeFolder);
+  EXPECT_TRUE(component.ownsFolder);
   EXPECT_EQ(plan.directories, std::vector<std::string>{"P0000000A_1"});
 }
 
