@@ -116,7 +116,7 @@ ToolOutcome RunTool(const std::string& program, const std::vector<std::string>& 
   const int started = posix_spawnp(&child, program.c_str(), actions.get(), nullptr, argvPointers.data(),
                                    environmentPointers.data());
   outputPipe.write.Close();
-  if (started != 0) return {-1, program + ": cannot be started (" + std::strerror(started) + ")"};
+  if (started != 0) return {false, -1, program + ": cannot be started (" + std::strerror(started) + ")"};
 
   ToolOutcome outcome;
   outcome.output = ReadAll(outputPipe.read);
@@ -130,6 +130,7 @@ ToolOutcome RunTool(const std::string& program, const std::vector<std::string>& 
 void RunToolOrFail(const std::string& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& folder) {
   const ToolOutcome outcome = RunTool(program, arguments, folder);
+  if (!outcome.started) throw PackError(outcome.output);
   if (outcome.exitCode == 0) return;
   std::string message = program + " failed";
   if (outcome.exitCode > 0) message += " (exit code " + std::to_string(outcome.exitCode) + ")";

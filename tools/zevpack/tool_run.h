@@ -9,8 +9,9 @@
 namespace zevpack {
 
 struct ToolOutcome {
-  int exitCode = 0;    // -1 when the program could not be started or did not end normally
-  std::string output;  // standard output and standard error, interleaved
+  bool started = true;
+  int exitCode = 0;    // -1 when it was not started or did not end normally
+  std::string output;  // standard output and standard error, interleaved; why it was not started
 };
 
 // Runs program with the arguments in the folder, standard input empty.

@@ -24,7 +24,7 @@ using Row = std::vector<std::string>;
 
 bool HaveMsitools() {
   for (const char* tool : {"wixl", "msibuild", "msiinfo"})
-    if (RunTool(tool, {"--version"}, ".").exitCode == -1) return false;
+    if (!RunTool(tool, {"--version"}, ".").started) return false;
   return true;
 }
 

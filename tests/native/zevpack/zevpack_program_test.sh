@@ -100,6 +100,13 @@ bad "unreadable source" "unreadable.zevs:10: parameter 1 is given twice (also on
 rm -rf support_empty && mkdir support_empty
 bad "empty support folder" "support_empty: the support folder holds no files" \
   "$zevpack" setup.zevs --support support_empty --files files --stub zevstub.exe --lib zev.lib -o out
+mkdir -p support_hostile && printf 'x' >support_hostile/aux.txt
+bad "a support file Windows cannot hold" \
+  "support_hostile: the setup could not unpack \"aux.txt\": unsafe entry name \"aux.txt\": a device name" \
+  "$zevpack" setup.zevs --support support_hostile --files files --stub zevstub.exe --lib zev.lib -o out
+mkdir -p only-zip && ln -sf "$(command -v zip)" only-zip/zip
+bad "a tool that is missing" "wixl: cannot be started (No such file or directory)" \
+  env PATH="$work/only-zip" "$zevpack" setup.zevs --support support --files files --stub zevstub.exe --lib zev.lib -o out
 
 mkdir foreign && printf 'mine' >foreign/notes.txt
 expect "a folder zevpack did not make" 2 pack setup.zevs foreign
