@@ -42,31 +42,38 @@ void RequireFolder(const std::filesystem::path& path, const std::string& what) {
 
 }  // namespace
 
+namespace {
+
+PlannedScript PlanReadScript(const std::string& text, const std::optional<std::filesystem::path>& files) {
+  zevc::SourceScript source;
+  try {
+    source = zevc::ReadSource(text);
+  } catch (const zevc::SourceError& error) {
+    throw PackError(error.what(), error.line());
+  }
+  const zevc::CheckReport report = zevc::CheckSource(source);
+  if (!report.passed) throw PackError("the setup would not run this script: " + report.message, report.line);
+  PlannedScript planned;
+  planned.compiled = zev::BuildText(source.document);
+  planned.plan = PlanPackage(source, files);
+  return planned;
+}
+
+}  // namespace
+
 PlannedScript PlanScript(const std::filesystem::path& script, const std::optional<std::filesystem::path>& files) {
   const std::string text = ReadFile(script);
   if (files) RequireFolder(*files, "the files folder");
+  // Every message from here on is about the script: it is named, at the line when there is one.
+  auto where = [&script](std::size_t line) {
+    return script.string() + ":" + (line ? std::to_string(line) + ":" : "") + " ";
+  };
   try {
-    zevc::SourceScript source;
-    try {
-      source = zevc::ReadSource(text);
-    } catch (const zevc::SourceError& error) {
-      throw PackError(error.what(), error.line());
-    }
-    const zevc::CheckReport report = zevc::CheckSource(source);
-    if (!report.passed) throw PackError("the setup would not run this script: " + report.message, report.line);
-    PlannedScript planned;
-    try {
-      planned.compiled = zev::BuildText(source.document);
-    } catch (const zev::Error& error) {
-      throw PackError(error.what());
-    }
-    planned.plan = PlanPackage(source, files);
-    return planned;
+    return PlanReadScript(text, files);
   } catch (const PackError& error) {
-    // Every message here is about the script: name it, at the line when there is one.
-    std::string where = script.string() + ":";
-    if (error.line()) where += std::to_string(error.line()) + ":";
-    throw PackError(where + " " + error.what());
+    throw PackError(where(error.line()) + error.what());
+  } catch (const zev::Error& error) {  // a damaged script's parts
+    throw PackError(where(0) + "the script's parts do not fit together: " + error.what());
   }
 }
 

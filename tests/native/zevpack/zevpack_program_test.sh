@@ -78,6 +78,7 @@ printf '%s\n\nCreate Folder\n  header: none\n  1: C:\\X\n' "$header" >headerless
 printf '%s\n\nCopy/Move Local Files\n  1: C:\\a.txt\n  3: C:\\b\\\n' "$header" >copy.zevs
 printf '%s\n\nGoTo Label\n  label: Nowhere\n' "$header" >broken.zevs
 printf '%s\n\nLabel\n  label: A\n  label: B\n' "$header" >unreadable.zevs
+printf '%s\n\nCreate Folder\n  1: C:\\X\n\n[raw CommandIds]\nterminator:\n' "$header" >damaged.zevs
 
 bad "missing script" "missing.zevs: no such file" pack missing.zevs out
 bad "missing support folder" "nowhere: no such folder (the support files)" \
@@ -97,6 +98,8 @@ bad "command zevpack cannot build" \
 bad "script the setup would not run" \
   "broken.zevs:8: the setup would not run this script: LABEL undefined: Nowhere" pack broken.zevs out
 bad "unreadable source" "unreadable.zevs:10: parameter 1 is given twice (also on line 9)" pack unreadable.zevs out
+bad "damaged script" "damaged.zevs: the script's parts do not fit together: List index out of bounds (0)" \
+  pack damaged.zevs out
 rm -rf support_empty && mkdir support_empty
 bad "empty support folder" "support_empty: the support folder holds no files" \
   "$zevpack" setup.zevs --support support_empty --files files --stub zevstub.exe --lib zev.lib -o out
