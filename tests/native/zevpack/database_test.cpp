@@ -46,7 +46,7 @@ class DatabaseTest : public ::testing::Test {
         {"Install Files\n  header: 0000000A\n  1: licence.txt|bin\\TX880Asio.dll\n  target-folder: $TARGETDIR$",
          "Create Folder\n  header: 0000000B\n  1: $TARGETDIR$\\Logs",
          "Create Shortcut\n  header: 0000000C\n  1: $TARGETDIR$\\licence.txt\n  2: Licence\n  3: $STARTMENU$\n"
-         "  4: The licence\n  5: /view\n  6: $TARGETDIR$",
+         "  4: The licence\n  5: /view\n  6: $TARGETDIR$\n  7:\n  8:\n  9: 1",
          "Write Registry\n  header: 0000000D\n  1: 2\n  2: 2\n  3: Software\\Corvane\\TX880\n  4: Ports\n  5: 4",
          "Edit INI File\n  header: 0000000E\n  1: $WINDIR$\\tx880.ini\n  4: Driver\n  5: Folder\n  6: $TARGETDIR$",
          "Set Environment\n  header: 0000000F\n  1: TX880_HOME\n  2: $TARGETDIR$\n  3: TRUE"},
@@ -118,6 +118,7 @@ TEST_F(DatabaseTest, ShortcutLivesInTheDirectoryTheEngineRenamesBy) {
   EXPECT_EQ(shortcut[4], "[P0000000C_2]");
   EXPECT_EQ(shortcut[5], "[P0000000C_3]");
   EXPECT_EQ(shortcut[6], "The licence");
+  EXPECT_EQ(shortcut[10], "3");  // maximized
   EXPECT_EQ(shortcut[11], "P0000000C_4");
   for (const char* directory : {"P0000000A_1", "P0000000B_1", "P0000000C_1", "P0000000C_4"})
     EXPECT_EQ(Find("Directory", directory), (Row{directory, "TARGETDIR", "."}));
