@@ -116,8 +116,8 @@ installed() {
   local who=$1 root=$2
   check "$who: the files" "licence text" "$(tr -d '\r' <"$drive/Some Folder/licence.txt")"
   check "$who: the second file" "readme" "$(tr -d '\r' <"$drive/Some Folder/readme.txt" 2>/dev/null)"
-  check "$who: the created folder" yes "$([[ -d $drive/Some Folder/Logs ]] && echo yes)"
-  check "$who: the shortcut" yes "$([[ -f $drive/Menu Folder/Licence text.lnk ]] && echo yes)"
+  check "$who: the created folder" yes "$([[ -d "$drive/Some Folder/Logs" ]] && echo yes)"
+  check "$who: the shortcut" yes "$([[ -f "$drive/Menu Folder/Licence text.lnk" ]] && echo yes)"
   check "$who: the HKLM number" 0x4 "$(reg_value 'HKLM\Software\Corvane\Zevpack Wine' Ports /reg:32)"
   check "$who: the HKCU text" 'C:\Some Folder' "$(reg_value 'HKCU\Software\Corvane\Zevpack Wine' Folder)"
   check "$who: the INI entry" 'Folder=C:\Some Folder' "$(tr -d '\r' <"$drive/windows/zevpack.ini" | grep Folder=)"
@@ -134,8 +134,8 @@ removed() {
   check "$who: no folder left" "" "$(ls -d "$drive/Some Folder" "$drive/Menu Folder" 2>/dev/null)"
   check "$who: no registry value left" "" "$(reg_value 'HKLM\Software\Corvane\Zevpack Wine' Ports /reg:32;
     reg_value 'HKCU\Software\Corvane\Zevpack Wine' Folder; reg_value 'HKCU\Environment' ZEVPACK_HOME)"
-  check "$who: no remembered value left" "" "$(wine reg query 'HKLM\Software\Corvane' /s /reg:32 | grep -c P0000;
-    wine reg query 'HKCU\Software\Corvane' /s | grep -c P0000)"
+  check "$who: no remembered value left" "" "$(wine reg query 'HKLM\Software\Corvane' /s /reg:32 | grep P0000;
+    wine reg query 'HKCU\Software\Corvane' /s | grep P0000)"
   check "$who: no INI entry left" "" "$(grep Folder= "$drive/windows/zevpack.ini" 2>/dev/null)"
 }
 
