@@ -53,10 +53,11 @@ endfunction()
 # its own copy of the pristine prefix, with errexit on. Its environment has ZEV_BUILD_DIR,
 # ZEV_ARTIFACTS_DIR (screenshots go there), WINEPREFIX, DISPLAY with DISPLAY, and
 # ZEV_BIN_<TARGET> (upper case, e.g. ZEV_BIN_ZEVSTUB) with the Linux path of each listed
-# Windows binary; ZEV_ZEVC with the host-built zevc.
+# Windows binary; ZEV_ZEVC and ZEV_ZEVPACK with the host-built zevc and zevpack.
 function(zev_wine_script_test name script)
   cmake_parse_arguments(arg "DISPLAY" "TIMEOUT" "BINARIES;LABELS" ${ARGN})
-  set(environment "ZEV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ZEV_ZEVC=${ZEV_HOST_ZEVC}")
+  set(environment "ZEV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ZEV_ZEVC=${ZEV_HOST_ZEVC}"
+    "ZEV_ZEVPACK=${ZEV_HOST_ZEVPACK}")
   foreach(target IN LISTS arg_BINARIES)
     string(MAKE_C_IDENTIFIER "${target}" variable)
     string(TOUPPER "${variable}" variable)

@@ -5,6 +5,9 @@
 
 namespace zevlib {
 
+// Appends a character of the Basic Multilingual Plane (no surrogate) in UTF-8.
+void AppendUtf8(std::string& out, char16_t c);
+
 // Strict: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 

@@ -12,37 +12,38 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "setup/platform/error.h"
+#include "tools/common/tool_main.h"
 #include "tools/zevc/decompile.h"
 #include "tools/zevc/source_check.h"
 #include "tools/zevc/source_reader.h"
 
 namespace {
 
-constexpr int kDone = 0;
+constexpr int kDone = tools::kToolDone;
 constexpr int kCheckFailed = 1;
-constexpr int kFailed = 2;
 
 constexpr const char* kUsage =
     "usage: zevc compile SOURCE -o SCRIPT\n"
     "       zevc decompile SCRIPT -o SOURCE\n"
     "       zevc check SOURCE\n";
 
-// A message for the user; main prints it and ends with kFailed.
-struct Failure {
-  std::string message;
+// A message for the user; main prints it and ends with the failure exit code.
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 std::string ReadAll(const std::string& path) {
   if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
   std::ifstream input(path, std::ios::binary);
-  if (!input) throw Failure{path + ": cannot be read"};
+  if (!input) throw Failure(path + ": cannot be read");
   std::ostringstream bytes;
   bytes << input.rdbuf();
-  if (input.bad()) throw Failure{path + ": cannot be read"};
+  if (input.bad()) throw Failure(path + ": cannot be read");
   return bytes.str();
 }
 
@@ -51,7 +52,7 @@ void WriteAll(const std::string& path, const std::string& bytes) {
   if (path == "-") {
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::cout.flush();
-    if (!std::cout) throw Failure{"standard output cannot be written"};
+    if (!std::cout) throw Failure("standard output cannot be written");
     return;
   }
   const std::string temporary = path + ".zevc-tmp";
@@ -61,14 +62,14 @@ void WriteAll(const std::string& path, const std::string& bytes) {
     output.close();
     if (!output) {
       std::remove(temporary.c_str());
-      throw Failure{path + ": cannot be written"};
+      throw Failure(path + ": cannot be written");
     }
   }
   std::error_code error;
   std::filesystem::rename(temporary, path, error);
   if (error) {
     std::remove(temporary.c_str());
-    throw Failure{path + ": cannot be written (" + error.message() + ")"};
+    throw Failure(path + ": cannot be written (" + error.message() + ")");
   }
 }
 
@@ -77,7 +78,7 @@ zevc::SourceScript ReadSourceFile(const std::string& path, const std::string& te
   try {
     return zevc::ReadSource(text);
   } catch (const zevc::SourceError& error) {
-    throw Failure{path + ":" + std::to_string(error.line()) + ": " + error.what()};
+    throw Failure(path + ":" + std::to_string(error.line()) + ": " + error.what());
   }
 }
 
@@ -117,7 +118,7 @@ int Run(const Arguments& arguments) {
     try {
       WriteAll(*arguments.output, zev::BuildText(source.document));
     } catch (const zev::Error& error) {
-      throw Failure{arguments.input + ": " + error.what()};
+      throw Failure(arguments.input + ": " + error.what());
     }
     return kDone;
   }
@@ -132,22 +133,5 @@ int Run(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> words(argv + 1, argv + argc);
-  if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
-    std::cout << kUsage;
-    return kDone;
-  }
-  const std::optional<Arguments> arguments = Parse(words);
-  if (!arguments) {
-    std::cerr << kUsage;
-    return kFailed;
-  }
-  try {
-    return Run(*arguments);
-  } catch (const Failure& failure) {
-    std::cerr << failure.message << "\n";
-  } catch (const std::exception& error) {
-    std::cerr << "zevc: " << error.what() << "\n";
-  }
-  return kFailed;
+  return tools::ToolMain<Failure>(argc, argv, "zevc", kUsage, Parse, Run);
 }

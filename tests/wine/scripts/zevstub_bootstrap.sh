@@ -158,7 +158,7 @@ check "no state file written without an installation" "" \
 # 2. The sample product installed by Windows Installer, with this script's revision code as its
 # package code.
 msi=$work/product.msi
-(cd "$ZEV_SOURCE_DIR/package/sample" && wixl -o "$msi" sample.wxs)
+cp "$work/sample/setup.msi" "$msi"
 msibuild "$msi" -s "$title" Corvane "Intel;1033" "$revision"
 status=0
 zev_wine_run msiexec /i "$(zev_wine_path "$msi")" /qn || status=$?
