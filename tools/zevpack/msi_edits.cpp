@@ -1,5 +1,6 @@
 #include "tools/zevpack/msi_edits.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -79,6 +80,12 @@ MsiEdits EditsFor(const PackagePlan& plan) {
       edits.queries.push_back("UPDATE `Shortcut` SET `ShowCmd`=" + std::to_string(component.shortcut->showCommand) +
                               " WHERE `Shortcut`=" + Text(component.shortcut->id));
   }
+  // The setup marks every package as one of uncompressed files before it installs it: the
+  // files say for themselves that they are in the cabinet (compressed, and vital as wixl made
+  // them).
+  const bool anyFile = std::any_of(plan.components.begin(), plan.components.end(),
+                                   [](const PlannedComponent& component) { return !component.files.empty(); });
+  if (anyFile) edits.queries.emplace_back("UPDATE `File` SET `Attributes`=16896");
   IniRows(plan).AddTo(edits.queries);
   EnvironmentRows(plan).AddTo(edits.queries);
   const ProductFacts& product = plan.product;

@@ -17,6 +17,17 @@ std::filesystem::path Parent(const std::filesystem::path& target) {
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
+// The data folder zevpack makes holds the product-code marker alone.
+bool IsDataFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name.size() != 38 || name.front() != '{' || name.back() != '}') return false;
+  }
+  return !error;
+}
+
 std::filesystem::path Checked(const std::filesystem::path& target) {
   const std::filesystem::path path = target.filename().empty() ? target.parent_path() : target;
   if (path.empty() || path.filename() == "." || path.filename() == "..")
@@ -27,8 +38,9 @@ std::filesystem::path Checked(const std::filesystem::path& target) {
     throw PackError(path.string() + ": exists and is not a folder");
   for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
     const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() ||
-        std::find(kPackageFiles.begin(), kPackageFiles.end(), name) == kPackageFiles.end())
+    const bool packageFile =
+        entry.is_regular_file() && std::find(kPackageFiles.begin(), kPackageFiles.end(), name) != kPackageFiles.end();
+    if (!packageFile && !(name == kDataFolder && IsDataFolder(entry.path())))
       throw PackError(path.string() + ": holds \"" + name + "\"; zevpack replaces only a package folder it made");
   }
   if (error) throw PackError(path.string() + ": cannot be read (" + error.message() + ")");

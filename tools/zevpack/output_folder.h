@@ -7,6 +7,10 @@
 
 namespace zevpack {
 
+// The package's data folder: it holds a file named like the product code, which tells the setup
+// that its sources are there.
+inline constexpr const char* kDataFolder = "data";
+
 class OutputFolder {
  public:
   // Throws PackError when the target exists and holds anything but a package zevpack made:

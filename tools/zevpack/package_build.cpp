@@ -89,6 +89,8 @@ void BuildPackage(const PackInputs& inputs, const std::filesystem::path& output)
   WriteFile(package.path() / "zev.lib", library);
   BuildSupportArchive(inputs.support, work.path(), package.path() / "setup.res");
   BuildDatabase(planned.plan, work.path(), package.path() / "setup.msi");
+  std::filesystem::create_directory(package.path() / kDataFolder);
+  WriteFile(package.path() / kDataFolder / planned.plan.product.productCode, "");
   package.Commit();
 }
 

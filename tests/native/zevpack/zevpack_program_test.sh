@@ -36,7 +36,8 @@ SOURCE
 pack() { "$zevpack" "$1" --support support --files files --stub zevstub.exe --lib zev.lib -o "$2"; }
 
 expect "package" 0 pack setup.zevs out
-same "package files" "$(ls out | tr '\n' ' ')" "setup.exe setup.msi setup.res zev.lib "
+same "package files" "$(ls out | tr '\n' ' ')" "data setup.exe setup.msi setup.res zev.lib "
+same "the data folder's product-code marker" "$(ls out/data)" "{7C1A2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}"
 "$zevc" compile setup.zevs -o script.txt
 cat zevstub.exe script.txt >expected.exe
 expect "setup.exe is the stub with the script" 0 cmp out/setup.exe expected.exe
