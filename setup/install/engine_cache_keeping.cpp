@@ -98,9 +98,11 @@ void RemoveEngine(EngineContext& context) {
   if (!files.FolderExists(folderPath)) return;
 
   // Something inside is in use (the running copy of the setup program, most often): out of the
-  // way under another name, and gone after the next restart.
-  const std::string moved = FreeMovedName(files, cache->root);
-  if (moved.empty() || !files.MoveFolder(folderPath, moved)) return;
+  // way under another name, and gone after the next restart. A folder that cannot be moved
+  // either (Windows refuses to rename a folder a running program was started from) is deleted
+  // where it is at the restart, rather than left behind for good.
+  std::string moved = FreeMovedName(files, cache->root);
+  if (moved.empty() || !files.MoveFolder(folderPath, moved)) moved = folderPath;
   DeleteAtRestart(context.platform, moved + "\\" + context.ProgramFileName());
   DeleteAtRestart(context.platform, moved + "\\zev.lib");
   DeleteAtRestart(context.platform, moved);

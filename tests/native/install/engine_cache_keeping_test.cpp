@@ -202,3 +202,24 @@ TEST(EngineCacheKeepingTest, WithoutARevisionCodeTheCacheRootIsLeftAlone) {
 
 }  // namespace
 }  // namespace zev::install
+
+namespace zev::install {
+namespace {
+
+// Windows does not rename a folder a running program was started from: what it holds is then
+// deleted where it is at the next restart, not left behind for good.
+TEST(EngineCacheKeepingTest, AFolderThatCannotBeMovedIsDeletedWhereItIsAtRestart) {
+  CacheHarness h(profiles::WindowsXpSp2Administrator());
+  const std::string root = h.CacheRoot(true);
+  h.Run({kInstalled});
+  for (int n = 0; n < 1000; ++n) h.machine.files.CreateFolders(root + "~" + std::to_string(n) + "\\");
+  h.machine.files.MarkInUse(h.CacheFolder(true) + "setup.exe");
+  h.Run({kRemoved});
+  const std::string folder = h.CacheFolder(true).substr(0, h.CacheFolder(true).size() - 1);
+  EXPECT_EQ(h.Listing(folder), std::vector<std::string>{"setup.exe"});
+  EXPECT_EQ(h.machine.files.DeletionsAtRestart(),
+            (std::vector<std::string>{folder + "\\setup.exe", folder + "\\zev.lib", folder}));
+}
+
+}  // namespace
+}  // namespace zev::install
