@@ -43,5 +43,9 @@ for bench in build/native-release/tests/bench/*_bench; do
 done
 # The driver's buffer switch, built by the win32 step; its prefix exists after the Wine tests.
 bash tests/wine/run-program.sh build/win32 switch_bench -- build/win32/tests/asio/switch_bench.exe
+# A silent installation by the setup program against msiexec /qn of the same package.
+ZEV_SOURCE_DIR=$PWD ZEV_BIN_ZEVSTUB=$PWD/build/win32/setup/startup/zevstub.exe \
+  ZEV_ZEVC=$PWD/build/win32/host-tools/tools/zevc/zevc ZEV_ZEVPACK=$PWD/build/win32/host-tools/tools/zevpack/zevpack \
+  bash tests/wine/run-script.sh build/win32 install_bench -- tests/wine/scripts/install_bench.sh
 
 step "all tests passed"

@@ -103,15 +103,15 @@ void InstallerWorker::WriteHandoffFile() {
 void InstallerWorker::EditPackage() {
   const PackageEdits& edits = plan_.edits;
   const bool patch = plan_.kind == TransactionKind::Patch;
-  install::EditPackage(platform_.installer, plan_.packagePath, [&](platform::PackageDatabase& package) {
+  // One opening for every edit: each commit of a direct-mode package rewrites the whole file.
+  const bool opened = install::EditPackage(platform_.installer, plan_.packagePath, [&](platform::PackageDatabase& package) {
     RunRenames(package, edits);
     if (!patch) WriteProperties(package, edits, platform_.system);
-  });
-  ReportProgress(store_, {kProgressText, 0, 100, 100});
-  install::EditPackage(platform_.installer, plan_.packagePath, [&](platform::PackageDatabase& package) {
+    ReportProgress(store_, {kProgressText, 0, 100, 100});
     SetPlatform(package, edits);
     SetWordCount(package, edits);
   });
+  if (!opened) ReportProgress(store_, {kProgressText, 0, 100, 100});
 }
 
 void InstallerWorker::WriteLogSection() {
