@@ -95,7 +95,7 @@ object Folder: TForm
     Top = 190
     Width = 440
     Height = 13
-    Caption = 'The sample needs no disk space: nothing is copied.'
+    Caption = 'The sample needs less than 1 KB of disk space.'
   end
   object ButtonLine: TBevel
     Left = 0

@@ -30,7 +30,7 @@ object Ready: TForm
       Top = 10
       Width = 400
       Height = 13
-      Caption = 'Ready to Finish'
+      Caption = 'Ready to Install'
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText
       Font.Height = -11
@@ -44,7 +44,7 @@ object Ready: TForm
       Width = 440
       Height = 26
       AutoSize = False
-      Caption = 'Setup has everything it needs.'
+      Caption = 'Setup has everything it needs to install $TITLE$.'
       WordWrap = True
     end
   end
@@ -61,7 +61,7 @@ object Ready: TForm
     Width = 440
     Height = 26
     AutoSize = False
-    Caption = 'Click Finish to end the tour, or Back to change the folder.'
+    Caption = 'Click Install to begin the installation, or Back to change the folder.'
     WordWrap = True
   end
   object SummaryMemo: TMemo
@@ -100,7 +100,7 @@ object Ready: TForm
     Top = 324
     Width = 75
     Height = 23
-    Caption = '&Finish'
+    Caption = '&Install'
     Default = True
     TabOrder = 0
     Tag = 1

@@ -68,7 +68,7 @@ object Welcome: TForm
       Width = 300
       Height = 60
       AutoSize = False
-      Caption = 'This wizard sets up the TX880 sample on your computer. It is a short tour of the setup pages: nothing is installed.'
+      Caption = 'This wizard sets up the TX880 sample on your computer. It installs a licence file into the folder you choose and records that folder in the registry.'
       WordWrap = True
     end
     object WelcomeNext: TLabel

@@ -98,7 +98,17 @@ TEST(RoundTripTest, TheSampleScript) {
   zev::ScriptLists script = zev::ParseScript(compiled);
   EXPECT_EQ(script.CommandNames,
             (std::vector<std::string>{"Set Variable", "Comment", "Wizard Loop", "Display Dialog",
-                                      "Display Dialog", "Display Dialog", "End", "Set Variable"}));
+                                      "Display Dialog", "Display Dialog", "End", "Set Variable",
+                                      "If", "Terminate with Exit Code", "End", "Display Dialog",
+                                      "Set Variable", "Install Files", "Write Registry", "Apply Changes",
+                                      "If", "Terminate with Exit Code", "End",
+                                      "If", "Terminate with Exit Code", "End",
+                                      "If", "Terminate with Exit Code", "End",
+                                      "Terminate with Exit Code"}));
+  EXPECT_EQ(script.GetParameter(11, 1), "progress");
+  EXPECT_EQ(script.GetParameter(11, 3), "FALSE");
+  EXPECT_EQ(script.GetParameter(15, 2), "INSTALLED");
+  EXPECT_EQ(script.GetParameter(15, 3), "TRUE");
   EXPECT_EQ(script.GetParameter(4, 1), "folder");
   EXPECT_EQ(script.GetParameter(4, 2), "WIZARD");
   EXPECT_EQ(script.CommandIds[1], "{5B8F0D1E-3C2A-4E6B-9A71-0C4D2E8F1A03}");

@@ -5,6 +5,14 @@ work=$ZEV_ARTIFACTS_DIR/work
 rm -rf "$work"
 mkdir -p "$work"
 bash "$ZEV_SOURCE_DIR/tools/make-sample-setup.sh" "$ZEV_BUILD_DIR" "$work/good"
+# The sample installs itself; here only the stub's start and end are looked at, so the good
+# layout carries the sample's package paragraph and a script that leaves the computer alone.
+{
+  awk '/^\[package\]/ { on = 1 } on && /^$/ { exit } on' "$ZEV_SOURCE_DIR/package/sample/setup.zevs"
+  printf '\nSet Variable\n  variable: GREETING\n  value: Hello from the stub test\n  3: FALSE\n'
+} >"$work/setup.zevs"
+"$ZEV_ZEVC" compile "$work/setup.zevs" -o "$work/script.txt"
+cat "$ZEV_BIN_ZEVSTUB" "$work/script.txt" >"$work/good/setup.exe"
 temp_root=$WINEPREFIX/drive_c/users
 
 # layout NAME: a fresh copy of the good layout to damage.
