@@ -55,8 +55,8 @@ for name in 1-welcome 2-folder 3-ready; do
   key Return
 done
 
-# The installation may take a fraction of a second or many: the display is captured every
-# 0.1 s while a page other than the ready page is on screen (raw dumps, converted afterwards,
+# The installation may take a fraction of a second or many: the display is captured as often as
+# it can be while a page other than the ready page is on screen (raw dumps, converted afterwards,
 # so that a capture costs little), and a handful spread over the run is kept as PNG.
 ready=$page
 rm -f "$ZEV_ARTIFACTS_DIR"/progress-*.png "$ZEV_ARTIFACTS_DIR"/progress-*.xwd
@@ -67,7 +67,7 @@ while kill -0 "$ZEV_WINE_PID" 2>/dev/null; do
     dump=$ZEV_ARTIFACTS_DIR/progress-$(printf %03d ${#dumps[@]}).xwd
     xwd -root -silent -display "$DISPLAY" >"$dump" 2>/dev/null && dumps+=("$dump")
   fi
-  sleep 0.1
+  sleep 0.02
 done
 wait "$ZEV_WINE_PID" || status=$?
 kept=6
@@ -75,7 +75,7 @@ declare -A keep=()
 for ((i = 0; i < kept && i < ${#dumps[@]}; i++)); do
   keep[$((${#dumps[@]} <= kept ? i : i * (${#dumps[@]} - 1) / (kept - 1)))]=1
 done
-echo "progress page: on screen in ${#dumps[@]} captures, 0.1 s apart; kept:"
+echo "progress page: on screen in ${#dumps[@]} captures; kept:"
 for i in "${!dumps[@]}"; do
   if [[ -n ${keep[$i]:-} ]] && /usr/bin/convert "xwd:${dumps[$i]}" "${dumps[$i]%.xwd}.png"; then
     echo "screenshot: ${dumps[$i]%.xwd}.png"
@@ -134,6 +134,32 @@ fi
 if ((status == 0 && ${#missing[@]} > 0)); then
   echo "the setup reported success, but missing: ${missing[*]}"
   status=1
+fi
+
+# Removal, as Add/Remove Programs runs it: the UninstallString (the cached setup program with
+# REMOVE=TRUE), on the progress page; then what is left. The running program and the library it
+# loaded stay in the cache folder until the next restart, for which they are marked.
+if ((status == 0)); then
+  echo
+  echo "removal: $uninstall"
+  cached_program=${uninstall#\"}
+  cached_program=${cached_program%%\"*}
+  remove_status=0
+  zev_wine_run "$cached_program" REMOVE=TRUE MODIFY=FALSE || remove_status=$?
+  echo "removal exit code: $remove_status"
+  left=()
+  [[ -e $licence ]] && left+=("licence file")
+  [[ -n $(reg_value "$sample_key" InstallDir) ]] && left+=(InstallDir)
+  [[ -n $(reg_value "$arp" DisplayName) ]] && left+=("Add/Remove Programs entry")
+  echo "deleted at the next restart (the running program, its library, their folder):"
+  wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations 2>/dev/null |
+    tr -d '\r' | sed -n 's/.*REG_MULTI_SZ *//p' | sed 's/\\0/\n/g' | sed '/^$/d; s/^/  /'
+  if ((remove_status != 0 || ${#left[@]} > 0)); then
+    echo "the removal left: ${left[*]:-nothing, but failed}"
+    status=1
+  else
+    echo "removed: the licence file, the registry value and the Add/Remove Programs entry are gone"
+  fi
 fi
 
 # The ASIO driver registered in the prefix the way the package registers it (the build with

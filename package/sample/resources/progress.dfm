@@ -30,7 +30,7 @@ object Progress: TForm
       Top = 10
       Width = 400
       Height = 13
-      Caption = 'Installing $TITLE$'
+      Caption = '$PHASE$ $TITLE$'
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText
       Font.Height = -11
@@ -44,7 +44,7 @@ object Progress: TForm
       Width = 440
       Height = 26
       AutoSize = False
-      Caption = 'Please wait while Setup installs $TITLE$ on your computer.'
+      Caption = 'Please wait while Setup $PHASEVERB$ $TITLE$ on your computer.'
       WordWrap = True
     end
   end

@@ -97,7 +97,10 @@ TEST(RoundTripTest, TheSampleScript) {
   ExpectRoundTrip(compiled, "sample");
   zev::ScriptLists script = zev::ParseScript(compiled);
   EXPECT_EQ(script.CommandNames,
-            (std::vector<std::string>{"Set Variable", "Comment", "Wizard Loop", "Display Dialog",
+            (std::vector<std::string>{"Set Variable", "Comment", "If", "Set Variable", "Set Variable",
+                                      "Display Dialog", "Apply Changes", "If", "Terminate with Exit Code",
+                                      "End", "Terminate with Exit Code", "End", "Set Variable",
+                                      "Set Variable", "Wizard Loop", "Display Dialog",
                                       "Display Dialog", "Display Dialog", "End", "Set Variable",
                                       "If", "Terminate with Exit Code", "End", "Display Dialog",
                                       "Set Variable", "Install Files", "Write Registry", "Apply Changes",
@@ -105,12 +108,14 @@ TEST(RoundTripTest, TheSampleScript) {
                                       "If", "Terminate with Exit Code", "End",
                                       "If", "Terminate with Exit Code", "End",
                                       "Terminate with Exit Code"}));
-  EXPECT_EQ(script.GetParameter(11, 1), "progress");
-  EXPECT_EQ(script.GetParameter(11, 3), "FALSE");
-  EXPECT_EQ(script.GetParameter(15, 2), "INSTALLED");
-  EXPECT_EQ(script.GetParameter(15, 3), "TRUE");
-  EXPECT_EQ(script.GetParameter(4, 1), "folder");
-  EXPECT_EQ(script.GetParameter(4, 2), "WIZARD");
+  EXPECT_EQ(script.GetParameter(6, 2), "REMOVED");
+  EXPECT_EQ(script.GetParameter(6, 4), "TRUE");
+  EXPECT_EQ(script.GetParameter(23, 1), "progress");
+  EXPECT_EQ(script.GetParameter(23, 3), "FALSE");
+  EXPECT_EQ(script.GetParameter(27, 2), "INSTALLED");
+  EXPECT_EQ(script.GetParameter(27, 3), "TRUE");
+  EXPECT_EQ(script.GetParameter(16, 1), "folder");
+  EXPECT_EQ(script.GetParameter(16, 2), "WIZARD");
   EXPECT_EQ(script.CommandIds[1], "{5B8F0D1E-3C2A-4E6B-9A71-0C4D2E8F1A03}");
   EXPECT_EQ(script.GetParameter(0, 1), "GREETING");
   EXPECT_EQ(script.GetParameter(0, 3), "FALSE");
