@@ -2,6 +2,7 @@
 
 #include "setup/commands/component_commands.h"
 #include "setup/commands/dialog_commands.h"
+#include "setup/commands/file_commands.h"
 #include "setup/commands/installation_commands.h"
 #include "setup/commands/installer_commands.h"
 #include "setup/commands/string_commands.h"
@@ -14,6 +15,7 @@ namespace zev {
 void AddBuiltInCommands(CommandTable& table) {
   table.Add(ComponentCommands());
   table.Add(DialogCommands());
+  table.Add(FileCommands());
   table.Add(InstallationCommands());
   table.Add(InstallerCommands());
   table.Add(SystemInfoCommands());

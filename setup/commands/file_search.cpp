@@ -30,7 +30,9 @@ struct Search {
     if (request.recurse) {
       for (const platform::FolderEntry& entry : entries) {
         if (!entry.isFolder) continue;
-        Folder(folder + entry.name + "\\");
+        // A junction may lead out of the tree or back into it (Vista's "Application Data"
+        // leads to its own folder): it is listed, never searched.
+        if (!entry.isReparsePoint) Folder(folder + entry.name + "\\");
         if (halted) return;
         if (request.includeFolders) found.push_back(folder + entry.name);
       }

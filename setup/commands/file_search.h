@@ -21,6 +21,7 @@ struct FileSearchRequest {
 // Searches below the mask's folder: with recursion, each sub-folder (in the order the file
 // system lists them) is searched first and then, with folders included, listed itself; the
 // folder's own files matching the pattern come last. Only files are filtered by the pattern.
+// Junctions and links count as folders but are not searched.
 // `visited` runs once per folder searched; `stopped` is asked before and after listing each
 // folder, and a true answer ends the whole search with what was found so far.
 std::vector<std::string> SearchFiles(platform::FileSystem& files, const FileSearchRequest& request,

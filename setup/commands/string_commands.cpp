@@ -18,7 +18,7 @@ std::string PathValue(Command& c) { return c.Vars().ExpandPath(c.Vars().GetVaria
 platform::FileSystem& Files(Command& c) { return c.Context().platform.files; }
 
 void DoesFileFolderExist(Command& c) {
-  const std::string path = c.Vars().ExpandPath(c.Text(2));
+  const std::string path = c.TextPath(2);
   c.Store(1, BoolText(c.Bool(3) ? Files(c).FileExists(path) : Files(c).FolderExists(path)));
 }
 
@@ -51,10 +51,9 @@ void ParseString(Command& c) {
   const std::string leftName = c.ResultName(3);
   const std::string rightName = c.ResultName(4);
   // Created before the parameters are expanded, so a text that names them finds them (empty).
-  for (const std::string& name : {leftName, rightName})
-    if (!name.empty() && !c.Vars().Store().Exists(name)) c.Vars().SetVariable(ToUpperAscii(name), "", origin);
-  const std::string text = c.Vars().ExpandPath(c.Text(1));
-  const std::string delimiter = c.Vars().ExpandPath(c.Text(2));
+  for (const std::string& name : {leftName, rightName}) c.CreateNamed(name, origin);
+  const std::string text = c.TextPath(1);
+  const std::string delimiter = c.TextPath(2);
   const TextParts parts = SplitText(text, delimiter, {.mode = c.Number(5), .trim = c.Bool(6), .ignoreCase = c.Bool(7)});
   c.Vars().SetVariable(leftName, parts.left, origin);
   c.Vars().SetVariable(rightName, parts.right, origin);

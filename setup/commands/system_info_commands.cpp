@@ -10,14 +10,11 @@
 namespace zev {
 namespace {
 
-// The file and mask parameters are expanded twice: once as text, once as a path.
-std::string DoubleExpandedPath(Command& c, int parameter) { return c.Vars().ExpandPath(c.Text(parameter)); }
-
 // Found paths as one text: vertical bars between them, quoted where a path needs it.
 constexpr char kFoundDelimiter = '|';
 
 void FindAllFiles(Command& c) {
-  FileSearchRequest request{DoubleExpandedPath(c, 1), c.Bool(2), c.Bool(3)};
+  FileSearchRequest request{c.TextPath(1), c.Bool(2), c.Bool(3)};
   EngineContext& context = c.Context();
   auto search = std::make_shared<FileSearchWorker>(context.platform.loop, context.platform.files,
                                                    context.store, std::move(request));
@@ -49,7 +46,7 @@ void GetEnvironment(Command& c) {
 }
 
 void GetFileVersion(Command& c) {
-  SetResult(c, 2, VersionText(Facts(c).FileVersionOf(DoubleExpandedPath(c, 1))));
+  SetResult(c, 2, VersionText(Facts(c).FileVersionOf(c.TextPath(1))));
 }
 
 // Newer than the reference: the second file's version, or a version text.

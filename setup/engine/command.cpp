@@ -14,6 +14,8 @@ std::string Command::Text(int n) const { return context_.variables.Expand(Raw(n)
 
 std::string Command::Path(int n) const { return context_.variables.ExpandPath(Raw(n)); }
 
+std::string Command::TextPath(int n) const { return context_.variables.ExpandPath(Text(n)); }
+
 bool Command::Bool(int n) const { return IsTrue(Raw(n)); }
 
 int Command::Number(int n) const { return ToIntegerOrError(Raw(n)); }
@@ -32,9 +34,12 @@ void Command::StoreNamed(std::string_view name, std::string_view value,
                          std::optional<std::string_view> origin) {
   if (name.empty()) return;
   std::string text = origin ? std::string(*origin) : ResultOrigin(name_);
-  Variables& vars = Vars();
-  if (!vars.Store().Exists(name)) vars.SetVariable(ToUpperAscii(name), "", text);
-  vars.AssignVariable(name, value, text);
+  CreateNamed(name, text);
+  Vars().AssignVariable(name, value, text);
+}
+
+void Command::CreateNamed(std::string_view name, std::string_view origin) {
+  if (!name.empty() && !Vars().Store().Exists(name)) Vars().SetVariable(ToUpperAscii(name), "", origin);
 }
 
 std::string ResultOrigin(std::string_view commandName) {

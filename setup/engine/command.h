@@ -52,6 +52,8 @@ class Command {
   std::string Text(int n) const;
   // A path, key, value name, file mask or command line: expanded, doubled backslashes collapsed.
   std::string Path(int n) const;
+  // A file parameter expanded twice: once as text, once as a path.
+  std::string TextPath(int n) const;
   // Raw: "TRUE" in any case or "-1".
   bool Bool(int n) const;
   // Raw decimal; an Error when the text is not a number.
@@ -67,6 +69,8 @@ class Command {
   // A visible name or description: its translation while a language is active, then expanded.
   std::string Translated(int n, int slot) { return Vars().Expand(TranslatedRaw(n, slot)); }
 
+  // Creates the named variable (upper-cased, empty) when missing; nothing for an empty name.
+  void CreateNamed(std::string_view name, std::string_view origin);
   // Writes a result into the named variable, first creating it (upper-cased, empty) when
   // missing. An empty name means no result is wanted. The origin defaults to the command
   // name + " Action".

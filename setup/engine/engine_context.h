@@ -8,6 +8,7 @@
 #include "setup/engine/engine_services.h"
 #include "setup/engine/engine_session.h"
 #include "setup/engine/mathematics.h"
+#include "setup/engine/open_text_file.h"
 #include "setup/engine/variables.h"
 #include "setup/platform/platform.h"
 #include "setup/script/script_lists.h"
@@ -43,6 +44,8 @@ class EngineContext {
   Variables variables{store, process};
   EngineSession session;
   RandomGenerator random;
+  // The file "Read from Text File" reads on from; closed when the script ends.
+  OpenTextFile textFile;
   // One mark per command: "SKIP", or "FALSE" for an installation-changing command that has not
   // run yet; its handler sets "TRUE" once it has.
   std::vector<std::string> commandMarks;

@@ -142,9 +142,7 @@ void EngineStateStore::Rewrite(const std::string& path) {
   }
   // A file without the six lists is not ours to rewrite.
   if (!text) return;
-  const std::string fresh = path + ".dat";
-  if (platform::WriteWholeFile(files, fresh, *text) && !files.MoveOver(fresh, path))
-    files.RemoveFile(fresh);
+  platform::ReplaceWholeFile(files, path, *text);
 }
 
 }  // namespace zev

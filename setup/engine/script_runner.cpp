@@ -187,7 +187,8 @@ void ScriptRunner::RefreshSettings() {
 }
 
 void ScriptRunner::ExitScript() {
-  // What the commands left open goes with the run: the dialogs and the tray icon.
+  // What the commands left open goes with the run: the text file, the dialogs and the tray icon.
+  context_.textFile.Close();
   context_.Dialogs().FreeDialogs();
 }
 

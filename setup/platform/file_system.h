@@ -25,6 +25,9 @@ class OutputFile {
 struct FolderEntry {
   std::string name;
   bool isFolder = false;
+  // A junction or symbolic link: what it leads to may lie outside the folder's tree, so tree
+  // walks remove the link itself instead of descending into it.
+  bool isReparsePoint = false;
 };
 
 // Windows paths (drive letters, backslashes, case-insensitive names) in the ANSI code page.
@@ -61,7 +64,7 @@ class FileSystem {
   // does not support it or the system refuses; callers may ignore the result.
   virtual bool SetCompression(const std::string& path, bool compressed) = 0;
   virtual bool RemoveFile(const std::string& path) = 0;
-  // Removes an empty folder.
+  // Removes an empty folder, or a folder junction or link itself whatever it leads to.
   virtual bool RemoveFolder(const std::string& path) = 0;
   // Renames a folder, with everything in it, within its volume. False when the source is no
   // folder or the destination exists; nothing changes then.

@@ -23,4 +23,11 @@ bool WriteWholeFile(FileSystem& files, const std::string& path, std::string_view
   }
 }
 
+bool ReplaceWholeFile(FileSystem& files, const std::string& path, std::string_view bytes) {
+  const std::string fresh = path + ".new";
+  if (WriteWholeFile(files, fresh, bytes) && files.MoveOver(fresh, path)) return true;
+  files.RemoveFile(fresh);
+  return false;
+}
+
 }  // namespace zev::platform

@@ -251,7 +251,9 @@ bool SimFileSystem::RemoveFile(const std::string& path) {
 bool SimFileSystem::RemoveFolder(const std::string& path) {
   std::error_code error;
   fs::path host = HostPath(path);
-  if (!fs::is_directory(host, error) || !fs::is_empty(host, error)) return false;
+  // A junction goes as a link, as RemoveDirectory takes it, whatever its target holds.
+  const bool link = fs::is_symlink(host, error) && fs::is_directory(host, error);
+  if (!link && (!fs::is_directory(host, error) || !fs::is_empty(host, error))) return false;
   const std::string key = AttributeKey(path);
   if (!fs::remove(host, error)) return false;
   ForgetAttributes(key);
@@ -298,6 +300,14 @@ std::vector<std::string> SimFileSystem::DeletionsAtRestart() const {
   return deletionsAtRestart_;
 }
 
+bool SimFileSystem::CreateJunction(const std::string& link, const std::string& target) {
+  std::error_code error;
+  const fs::path host = HostPath(link);
+  fs::create_directories(host.parent_path(), error);
+  fs::create_directory_symlink(HostPath(target), host, error);
+  return !error;
+}
+
 void SimFileSystem::MarkInUse(const std::string& path) {
   const std::string key = AttributeKey(path);
   std::lock_guard lock(attributesMutex_);
@@ -320,7 +330,7 @@ std::vector<platform::FolderEntry> SimFileSystem::Entries(const std::string& pat
   std::vector<platform::FolderEntry> entries;
   std::error_code error;
   for (fs::directory_iterator it(HostPath(path), error), end; !error && it != end; it.increment(error))
-    entries.push_back({it->path().filename().string(), it->is_directory(error)});
+    entries.push_back({it->path().filename().string(), it->is_directory(error), it->is_symlink(error)});
   std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return ToUpperAscii(a.name) < ToUpperAscii(b.name);
   });

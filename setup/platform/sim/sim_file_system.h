@@ -40,6 +40,7 @@ class SimFileSystem : public platform::FileSystem {
   bool SetCompression(const std::string& path, bool compressed) override;
   // Refused for a file in use (MarkInUse).
   bool RemoveFile(const std::string& path) override;
+  // A junction goes as a link, whatever its target holds.
   bool RemoveFolder(const std::string& path) override;
   // The attributes and in-use marks inside go with the folder. Refused across drives.
   bool MoveFolder(const std::string& from, const std::string& to) override;
@@ -59,6 +60,10 @@ class SimFileSystem : public platform::FileSystem {
   std::function<bool()> acceptsDeletionsAtRestart;
   // The paths DeleteAtRestart accepted, in order, as given.
   std::vector<std::string> DeletionsAtRestart() const;
+
+  // A folder junction at `link` leading to the folder `target` (a host symbolic link): listed
+  // as a reparse-point folder, removed as a link.
+  bool CreateJunction(const std::string& link, const std::string& target);
 
   // The file is open elsewhere, like a running program: it cannot be removed or replaced, but
   // it can be renamed and its folder moved. The mark is forgotten with the file.

@@ -213,7 +213,8 @@ std::vector<platform::FolderEntry> Win32FileSystem::ListFolder(const std::string
   do {
     std::string name = found.cFileName;
     if (name == "." || name == "..") continue;
-    entries.push_back({name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    entries.push_back({name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                       (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
   } while (FindNextFileA(search.Get(), &found));
   return entries;
 }

@@ -181,6 +181,23 @@ TEST_F(SimFileSystemAttributesTest, AFolderStaysOnItsDrive) {
   EXPECT_FALSE(files.FolderExists(R"(D:\Cache)"));
 }
 
+TEST_F(SimFileSystemAttributesTest, AJunctionIsListedAsSuchAndRemovedAsALink) {
+  files.WriteText(R"(C:\Target\kept.txt)", "kept");
+  files.CreateFolders(R"(C:\Tree\plain)");
+  ASSERT_TRUE(files.CreateJunction(R"(C:\Tree\Link)", R"(C:\Target)"));
+  const std::vector<platform::FolderEntry> entries = files.ListFolder(R"(C:\Tree)");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "Link");
+  EXPECT_TRUE(entries[0].isFolder);
+  EXPECT_TRUE(entries[0].isReparsePoint);
+  EXPECT_EQ(entries[1].name, "plain");
+  EXPECT_FALSE(entries[1].isReparsePoint);
+  EXPECT_TRUE(files.FileExists(R"(C:\Tree\link\KEPT.TXT)")) << "paths lead through it";
+  EXPECT_TRUE(files.RemoveFolder(R"(C:\Tree\link)")) << "though what it leads to is not empty";
+  EXPECT_FALSE(files.FolderExists(R"(C:\Tree\Link)"));
+  EXPECT_EQ(files.ReadText(R"(C:\Target\kept.txt)"), "kept");
+}
+
 TEST_F(SimFileSystemAttributesTest, AFileInUseIsNeitherRemovedNorReplacedButMoves) {
   files.WriteText(R"(C:\Cache\setup.exe)", "program");
   files.WriteText(R"(C:\other.exe)", "other");
