@@ -4,6 +4,7 @@
 #include "setup/commands/dialog_commands.h"
 #include "setup/commands/installation_commands.h"
 #include "setup/commands/installer_commands.h"
+#include "setup/commands/registry_commands.h"
 #include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
 #include "setup/commands/system_settings_commands.h"
@@ -16,6 +17,7 @@ void AddBuiltInCommands(CommandTable& table) {
   table.Add(DialogCommands());
   table.Add(InstallationCommands());
   table.Add(InstallerCommands());
+  table.Add(RegistryCommands());
   table.Add(SystemInfoCommands());
   table.Add(SystemSettingsCommands());
   table.Add(StringCommands());
