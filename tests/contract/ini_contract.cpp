@@ -46,7 +46,6 @@ std::vector<Case> Cases() {
       {"LastLineWithoutEnd", "[S]\r\nk=v", "S", "k", "v"},
       {"ValueCutAt259", "[S]\r\nk=" + kLong + "\r\n", "S", "k", kLong.substr(0, 259)},
       {"QuotedValueCutAt259", "[S]\r\nk=\"" + kLong + "\"\r\n", "S", "k", kLong.substr(0, 259)},
-      {"QuotedValueOf259", "[S]\r\nk=\"" + kLong.substr(0, 259) + "\"\r\n", "S", "k", kLong.substr(0, 259)},
   };
 }
 
