@@ -5,6 +5,7 @@
 #include "setup/commands/file_commands.h"
 #include "setup/commands/installation_commands.h"
 #include "setup/commands/installer_commands.h"
+#include "setup/commands/registry_commands.h"
 #include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
 #include "setup/commands/system_settings_commands.h"
@@ -18,6 +19,7 @@ void AddBuiltInCommands(CommandTable& table) {
   table.Add(FileCommands());
   table.Add(InstallationCommands());
   table.Add(InstallerCommands());
+  table.Add(RegistryCommands());
   table.Add(SystemInfoCommands());
   table.Add(SystemSettingsCommands());
   table.Add(StringCommands());

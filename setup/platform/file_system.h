@@ -78,6 +78,10 @@ class FileSystem {
   // The path with every component in its short (8.3) form, as GetShortPathName gives it; empty
   // when the path does not exist or the short form does not fit MAX_PATH.
   virtual std::string ShortPath(const std::string& path) = 0;
+  // What GetPrivateProfileString gives with an empty default and a 260-character buffer: the
+  // key's value in the section (names ignoring case), at most 259 characters; empty when the
+  // file, the section or the key is missing, and when the section or key asked for is empty.
+  virtual std::string ReadIniValue(const std::string& path, const std::string& section, const std::string& key) = 0;
 };
 
 }  // namespace zev::platform

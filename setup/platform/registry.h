@@ -20,15 +20,17 @@ struct RegistryKey {
   RegistryView view = RegistryView::Default;
 };
 
-enum class RegistryType { String, ExpandString, MultiString, Dword, Qword, Binary };
+// Other: a type the engine has no use for (REG_NONE, REG_DWORD_BIG_ENDIAN, REG_LINK ...), kept as
+// its type code and bytes.
+enum class RegistryType { String, ExpandString, MultiString, Dword, Qword, Binary, Other };
 
 // One typed value. Only the member that belongs to the type is meaningful.
 struct RegistryValue {
   RegistryType type = RegistryType::String;
   std::string text;                  // String, ExpandString
   std::vector<std::string> strings;  // MultiString
-  std::uint64_t number = 0;          // Dword (low 32 bits), Qword
-  std::vector<std::byte> bytes;      // Binary
+  std::uint64_t number = 0;          // Dword (low 32 bits), Qword; the type code of Other
+  std::vector<std::byte> bytes;      // Binary, Other
 
   static RegistryValue String(std::string text) { return {RegistryType::String, std::move(text), {}, 0, {}}; }
   static RegistryValue ExpandString(std::string text) {
@@ -41,6 +43,9 @@ struct RegistryValue {
   static RegistryValue Qword(std::uint64_t number) { return {RegistryType::Qword, {}, {}, number, {}}; }
   static RegistryValue Binary(std::vector<std::byte> bytes) {
     return {RegistryType::Binary, {}, {}, 0, std::move(bytes)};
+  }
+  static RegistryValue Other(std::uint32_t typeCode, std::vector<std::byte> bytes) {
+    return {RegistryType::Other, {}, {}, typeCode, std::move(bytes)};
   }
 
   bool operator==(const RegistryValue&) const = default;
@@ -63,6 +68,9 @@ class Registry {
   virtual bool DeleteValue(const RegistryKey& key, const std::string& name) = 0;
   // Removes the key with all its subkeys; false when it was not there or could not be removed.
   virtual bool DeleteKey(const RegistryKey& key) = 0;
+  // Removes the key only when it has no subkeys (RegDeleteKey's rule); false when it was not
+  // there, still has subkeys or could not be removed.
+  virtual bool DeleteKeyWithoutSubkeys(const RegistryKey& key) = 0;
   // Names of the direct subkeys and of the values; nothing when the key is absent.
   virtual std::optional<std::vector<std::string>> SubkeyNames(const RegistryKey& key) = 0;
   virtual std::optional<std::vector<std::string>> ValueNames(const RegistryKey& key) = 0;

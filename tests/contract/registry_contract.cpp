@@ -50,7 +50,17 @@ constexpr auto k64 = RegistryView::Force64;
 
 using Names = std::vector<std::string>;
 
-enum class Call { CreateKey, WriteValue, KeyExists, ReadValue, DeleteValue, DeleteKey, SubkeyNames, ValueNames };
+enum class Call {
+  CreateKey,
+  WriteValue,
+  KeyExists,
+  ReadValue,
+  DeleteValue,
+  DeleteKey,
+  DeleteKeyWithoutSubkeys,
+  SubkeyNames,
+  ValueNames
+};
 
 // One call and the answer it must give.
 struct Step {
@@ -74,6 +84,7 @@ Step DeletesValue(Key key, std::string name, bool answer) {
   return {Call::DeleteValue, std::move(key), std::move(name), {}, answer};
 }
 Step DeletesKey(Key key, bool answer) { return {Call::DeleteKey, std::move(key), {}, {}, answer}; }
+Step DeletesLeafKey(Key key, bool answer) { return {Call::DeleteKeyWithoutSubkeys, std::move(key), {}, {}, answer}; }
 Step ListsSubkeys(Key key, std::optional<std::vector<std::string>> names) {
   return {Call::SubkeyNames, std::move(key), {}, {}, true, std::move(names)};
 }
@@ -122,7 +133,10 @@ std::vector<Case> Cases() {
                           {"Dword", RegistryValue::Dword(0x81020304u)},
                           {"Qword", RegistryValue::Qword(0x0102030405060708ull)},
                           {"Binary", RegistryValue::Binary(Bytes({0x00, 0xFF, 0x7F}))},
-                          {"NoBytes", RegistryValue::Binary({})}})},
+                          {"NoBytes", RegistryValue::Binary({})},
+                          // REG_DWORD_BIG_ENDIAN and REG_NONE: types the engine only names.
+                          {"BigEndian", RegistryValue::Other(5, Bytes({0, 0, 0, 7}))},
+                          {"None", RegistryValue::Other(0, Bytes({1}))}})},
       {"DwordKeepsItsLow32Bits", Windows::Any,
        {Writes(User(), "Number", DwordWithHighBits()), Reads(User(), "Number", RegistryValue::Dword(5))}},
       // REG_MULTI_SZ data ends at its first empty string.
@@ -172,6 +186,12 @@ std::vector<Case> Cases() {
         Exists(User("Tree"), false), ListsSubkeys(User(), Names{"Sibling"}),
         Reads(User("Sibling"), "v", RegistryValue::Dword(3)),
         DeletesKey(User("Tree"), false)}},
+      {"OnlyAKeyWithoutSubkeysGoesAlone", Windows::Any,
+       {Writes(User("Tree\\Deep"), "v", RegistryValue::Dword(1)), Writes(User("Tree"), "v", RegistryValue::Dword(2)),
+        DeletesLeafKey(User("Tree"), false), Exists(User("Tree\\Deep"), true),
+        Reads(User("Tree"), "v", RegistryValue::Dword(2)), DeletesLeafKey(User("tree\\DEEP"), true),
+        Exists(User("Tree\\Deep"), false), DeletesLeafKey(User("Tree\\Deep"), false),
+        DeletesLeafKey(User("Tree"), true), Exists(User("Tree"), false)}},
       // A 32-bit program's own view of HKLM\SOFTWARE is the 32-bit one, kept in Wow6432Node.
       {"OwnViewOfMachineSoftwareIsThe32BitView", Windows::SixtyFourBit,
        {Writes(Machine(), "v", RegistryValue::Dword(32)), Reads(In(k32, Machine()), "v", RegistryValue::Dword(32)),
@@ -184,6 +204,10 @@ std::vector<Case> Cases() {
         ListsSubkeys(In(k64, Machine()), Names{"Only64"}), ListsSubkeys(In(k32, Machine()), Names{}),
         DeletesKey(In(k64, Machine()), true), Exists(In(k64, Machine()), false),
         Reads(In(k32, Machine()), "v", RegistryValue::Dword(32))}},
+      {"AKeyWithoutSubkeysGoesFromItsOwnView", Windows::SixtyFourBit,
+       {Creates(In(k64, Machine("Leaf"))), Creates(In(k32, Machine("Leaf"))),
+        DeletesLeafKey(In(k64, Machine("Leaf")), true), Exists(In(k64, Machine("Leaf")), false),
+        Exists(In(k32, Machine("Leaf")), true)}},
       {"ViewsAreOneOn32BitWindows", Windows::ThirtyTwoBit,
        {Writes(In(k64, Machine()), "v", RegistryValue::Dword(64)),
         Reads(In(k32, Machine()), "v", RegistryValue::Dword(64)),
@@ -207,7 +231,8 @@ std::string Describe(const std::optional<RegistryValue>& value) {
     case RegistryType::Dword: out << "Dword " << value->number; break;
     case RegistryType::Qword: out << "Qword " << value->number; break;
     case RegistryType::Binary:
-      out << "Binary";
+    case RegistryType::Other:
+      out << (value->type == RegistryType::Binary ? "Binary" : "Type " + std::to_string(value->number));
       for (std::byte b : value->bytes) out << ' ' << std::to_integer<int>(b);
       break;
   }
@@ -262,6 +287,9 @@ void RunStep(Registry& registry, const Step& step, const RegistryKey& key) {
       EXPECT_EQ(registry.DeleteValue(key, step.name), step.answer) << "DeleteValue \"" << step.name << '"';
       break;
     case Call::DeleteKey: EXPECT_EQ(registry.DeleteKey(key), step.answer) << "DeleteKey"; break;
+    case Call::DeleteKeyWithoutSubkeys:
+      EXPECT_EQ(registry.DeleteKeyWithoutSubkeys(key), step.answer) << "DeleteKeyWithoutSubkeys";
+      break;
     case Call::SubkeyNames:
     case Call::ValueNames: {
       const bool subkeys = step.call == Call::SubkeyNames;

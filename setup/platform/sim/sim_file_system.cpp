@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/platform/error.h"
+#include "setup/platform/sim/sim_ini_reader.h"
 #include "setup/platform/sim/sim_short_names.h"
 #include "setup/platform/text_util.h"
 
@@ -408,6 +409,15 @@ bool SimFileSystem::Exists(const fs::path& host) const {
 void SimFileSystem::ForgetAttributes(const std::string& key) {
   std::lock_guard lock(attributesMutex_);
   attributes_.erase(key);
+}
+
+std::string SimFileSystem::ReadIniValue(const std::string& path, const std::string& section, const std::string& key) {
+  if (section.empty() || key.empty() || !FileExists(path)) return {};
+  try {
+    return IniValue(ReadText(path), section, key);
+  } catch (const Error&) {
+    return {};  // unreadable counts as missing, as for Windows
+  }
 }
 
 }  // namespace zev::sim

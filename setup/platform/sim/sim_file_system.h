@@ -50,6 +50,8 @@ class SimFileSystem : public platform::FileSystem {
   std::vector<platform::FolderEntry> ListFolder(const std::string& path) override;
   // Short names by the rule of sim_short_names.h; components that fit 8.3 stay as written.
   std::string ShortPath(const std::string& path) override;
+  // Read from the file on the simulated disk by sim_ini_reader's rules.
+  std::string ReadIniValue(const std::string& path, const std::string& section, const std::string& key) override;
 
   // Runs at the start of each ListFolder, on the caller's thread, with its Windows path: a
   // test makes a folder slow to list with it (a SimGate). Set before workers run.

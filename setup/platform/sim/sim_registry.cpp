@@ -165,6 +165,11 @@ bool SimRegistry::DeleteKey(const RegistryKey& key) {
   return parent->subkeys.erase(ToLowerAscii(names.back())) == 1;
 }
 
+bool SimRegistry::DeleteKeyWithoutSubkeys(const RegistryKey& key) {
+  const Node* node = Find(key);
+  return node && node->subkeys.empty() && DeleteKey(key);
+}
+
 std::optional<std::vector<std::string>> SimRegistry::SubkeyNames(const RegistryKey& key) {
   Node* node = Find(key);
   if (!node) return std::nullopt;

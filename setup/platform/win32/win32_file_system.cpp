@@ -227,4 +227,13 @@ std::string Win32FileSystem::ShortPath(const std::string& path) {
   return std::string(buffer, length);
 }
 
+std::string Win32FileSystem::ReadIniValue(const std::string& path, const std::string& section,
+                                          const std::string& key) {
+  // An empty name would not ask for a value: GetPrivateProfileString would list names instead.
+  if (section.empty() || key.empty()) return {};
+  char buffer[260];
+  const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer, sizeof buffer, path.c_str());
+  return std::string(buffer, std::min<DWORD>(length, sizeof buffer - 1));
+}
+
 }  // namespace zev::win32

@@ -26,6 +26,7 @@ class Win32FileSystem final : public platform::FileSystem {
   bool DeleteAtRestart(const std::string& path) override;
   std::vector<platform::FolderEntry> ListFolder(const std::string& path) override;
   std::string ShortPath(const std::string& path) override;
+  std::string ReadIniValue(const std::string& path, const std::string& section, const std::string& key) override;
 };
 
 }  // namespace zev::win32

@@ -74,10 +74,10 @@ std::optional<RegistryValue> ValueOf(DWORD type, const std::vector<BYTE>& data) 
       return RegistryValue::Qword(number);
     }
     default: {
-      // REG_BINARY and the rarer types: the bytes as they are.
       std::vector<std::byte> bytes(data.size());
       if (!data.empty()) std::memcpy(bytes.data(), data.data(), data.size());
-      return RegistryValue::Binary(std::move(bytes));
+      if (type == REG_BINARY) return RegistryValue::Binary(std::move(bytes));
+      return RegistryValue::Other(type, std::move(bytes));
     }
   }
 }
@@ -102,8 +102,19 @@ std::pair<DWORD, std::vector<BYTE>> DataOf(const RegistryValue& value) {
     }
     case RegistryType::Qword: return {REG_QWORD, bytesOf(&value.number, sizeof value.number)};
     case RegistryType::Binary: return {REG_BINARY, bytesOf(value.bytes.data(), value.bytes.size())};
+    case RegistryType::Other:
+      return {static_cast<DWORD>(value.number), bytesOf(value.bytes.data(), value.bytes.size())};
   }
   return {REG_NONE, {}};
+}
+
+// Deletes one key without sub-keys below the open parent, in the view asked for.
+bool DeleteLeaf(HKEY parent, const std::string& name, REGSAM view) {
+  // RegDeleteKeyExA, the only call that deletes in a chosen view, is missing before XP x64.
+  using DeleteKeyEx = LONG(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
+  auto deleteKeyEx = FindFunction<DeleteKeyEx>(GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA");
+  if (view != 0 && deleteKeyEx) return deleteKeyEx(parent, name.c_str(), view, 0) == ERROR_SUCCESS;
+  return RegDeleteKeyA(parent, name.c_str()) == ERROR_SUCCESS;
 }
 
 bool DeleteTree(HKEY root, const std::string& path, REGSAM view) {
@@ -124,11 +135,7 @@ bool DeleteTree(HKEY root, const std::string& path, REGSAM view) {
   } else {
     return false;
   }
-  // RegDeleteKeyExA, the only call that deletes in a chosen view, is missing before XP x64.
-  using DeleteKeyEx = LONG(WINAPI*)(HKEY, LPCSTR, REGSAM, DWORD);
-  auto deleteKeyEx = FindFunction<DeleteKeyEx>(GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA");
-  if (view != 0 && deleteKeyEx) return deleteKeyEx(root, path.c_str(), view, 0) == ERROR_SUCCESS;
-  return RegDeleteKeyA(root, path.c_str()) == ERROR_SUCCESS;
+  return DeleteLeaf(root, path, view);
 }
 
 }  // namespace
@@ -197,6 +204,16 @@ bool Win32Registry::DeleteValue(const RegistryKey& key, const std::string& name)
 bool Win32Registry::DeleteKey(const RegistryKey& key) {
   if (key.path.empty()) return false;
   return DeleteTree(RootHandle(key.root), key.path, ViewFlag(key.view));
+}
+
+bool Win32Registry::DeleteKeyWithoutSubkeys(const RegistryKey& key) {
+  // Windows 9x's RegDeleteKeyA takes a whole tree: the sub-keys are looked at first.
+  const auto subkeys = SubkeyNames(key);
+  if (key.path.empty() || !subkeys || !subkeys->empty()) return false;
+  const std::size_t split = key.path.rfind('\\');
+  if (split == std::string::npos) return DeleteLeaf(RootHandle(key.root), key.path, ViewFlag(key.view));
+  auto parent = Open(RootHandle(key.root), key.path.substr(0, split), KEY_WRITE | ViewFlag(key.view));
+  return parent && DeleteLeaf(parent.Get(), key.path.substr(split + 1), ViewFlag(key.view));
 }
 
 std::optional<std::vector<std::string>> Win32Registry::SubkeyNames(const RegistryKey& key) {

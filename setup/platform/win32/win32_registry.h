@@ -17,6 +17,7 @@ class Win32Registry final : public platform::Registry {
                   const platform::RegistryValue& value) override;
   bool DeleteValue(const platform::RegistryKey& key, const std::string& name) override;
   bool DeleteKey(const platform::RegistryKey& key) override;
+  bool DeleteKeyWithoutSubkeys(const platform::RegistryKey& key) override;
   std::optional<std::vector<std::string>> SubkeyNames(const platform::RegistryKey& key) override;
   std::optional<std::vector<std::string>> ValueNames(const platform::RegistryKey& key) override;
 

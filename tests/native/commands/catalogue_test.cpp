@@ -9,6 +9,7 @@
 #include "command_harness.h"
 #include "setup/commands/component_commands.h"
 #include "setup/commands/installer_commands.h"
+#include "setup/commands/registry_commands.h"
 #include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
 #include "setup/commands/system_settings_commands.h"
@@ -47,6 +48,7 @@ TEST(CatalogueTest, EveryHandlerBelongsToItsFamilyInTheCatalogue) {
   } families[] = {{FlowCommands(), CommandFamily::Flow},
                   {ComponentCommands(), CommandFamily::Components},
                   {InstallerCommands(), CommandFamily::Installer},
+                  {RegistryCommands(), CommandFamily::Registry},
                   {SystemInfoCommands(), CommandFamily::SystemInfo},
                   {SystemSettingsCommands(), CommandFamily::SystemInfo},
                   {StringCommands(), CommandFamily::SystemInfo}};

@@ -54,6 +54,7 @@ class MemoryFileSystem : public platform::FileSystem {
   bool DeleteAtRestart(const std::string&) override { return false; }
   std::vector<platform::FolderEntry> ListFolder(const std::string&) override { return {}; }
   std::string ShortPath(const std::string&) override { return {}; }
+  std::string ReadIniValue(const std::string&, const std::string&, const std::string&) override { return {}; }
 
  private:
   std::string bytes_;
