@@ -1,5 +1,6 @@
 #include "setup/install/installer_worker.h"
 
+#include <algorithm>
 #include <future>
 
 #include "setup/engine/progress_report.h"
