@@ -51,7 +51,7 @@ InstallPlan PlanTransaction(EngineContext& context, const TransactionRequest& re
   plan.tempPackageMarker = ToUpperAscii(plan.productCode);
 
   // Package edits.
-  if (!patch && context.variables.GetVariable("LANGUAGE") != "")
+  if (!patch && !vars.GetVariable("LANGUAGE").empty())
     plan.edits.renames = RenameStatements(session.shortcutRenames, session.progIdRenames);
   if (!patch) plan.edits.properties = PackageRows(session.packageProperties);
   if (session.newInstance) {

@@ -10,27 +10,13 @@
 # notes): a cancel answered to the installer's messages (Wine ignores it for standard actions),
 # advertisement (Wine's ADVERTISE=ALL does nothing), the busy retry, and the setup log's own
 # section (Wine's installer log overwrites the file from its start).
-source "$ZEV_SOURCE_DIR/tests/wine/scripts/setup_runs.sh"
+# The driver first: this test takes only its window look-up, and keeps going past a failure.
 source "$ZEV_SOURCE_DIR/tests/wine/scripts/wizard_driver.sh"
+source "$ZEV_SOURCE_DIR/tests/wine/scripts/setup_runs.sh"
 
 product='{7C1A2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}'
 revision='{8D2B3C4E-5F60-4B7C-9D8E-0F1A2B3C4D5E}'
 title='TX880 Wine Test'
-failures=()
-fail() {
-  echo "FAIL $1"
-  failures+=("$1")
-}
-check() {
-  if [[ $3 == "$2" ]]; then echo "ok   $1: $3"; else fail "$1: got '$3', expected '$2'"; fi
-}
-exists() { [[ -e $1 ]] && echo yes || echo no; }
-# linux_path WINDOWS_PATH: the same file in the prefix's drive C.
-linux_path() {
-  local path=${1#C:\\}
-  path="$WINEPREFIX/drive_c/$path"
-  echo "${path//\\//}"
-}
 
 work=$ZEV_ARTIFACTS_DIR/work
 log=$WINEPREFIX/drive_c/setup.log

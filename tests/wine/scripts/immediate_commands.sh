@@ -56,32 +56,16 @@ folder=$(
     command_source 'Delete Files Recursive' 'C:\tree\*.*'
     command_source 'Set Variable' EMPTY '' FALSE
     command_source 'Delete Files Recursive' '$EMPTY$\*.zevtest'
-    bit=1
-    for check in "${checks[@]}"; do
-      command_source If "${check%% *}" 0 "${check#* }" TRUE
-      command_source Mathematics '$CODE$' "$bit" 0 CODE
-      command_source End
-      bit=$((bit * 2))
-    done
-    command_source 'Terminate with Exit Code' '$CODE$'
+    check_code_source
   } | layout immediate
 )
 
-failures=()
-fail() {
-  echo "FAIL $1"
-  failures+=("$1")
-}
 code=$(run_setup "$folder" /s)
 if [[ $code == 4096 ]]; then
   echo "ok   every answer as expected"
 else
   fail "exit code $code"
-  bit=1
-  for check in "${checks[@]}"; do
-    (((code - 4096) & bit)) && echo "       ${check%% *}: expected '${check#* }'"
-    bit=$((bit * 2))
-  done
+  checks_failed "$code"
 fi
 expected_lines=$'zeroth\nfirst\nsecond\nthird\nfourth'
 [[ $(tr -d '\r' <"$drive/lines.txt") == "$expected_lines" ]] && echo "ok   the text file got its two lines" ||

@@ -58,3 +58,43 @@ run_setup() {
 
 # reg_text KEY NAME [/reg:32|/reg:64]: a string value of the prefix's registry, empty when missing.
 reg_text() { wine reg query "$1" /v "$2" "${@:3}" | tr -d '\r' | sed -n 's/^ *[^ ].*REG_SZ *//p'; }
+
+# Checks a script makes of itself, reported through its exit code: the array checks holds
+# "VARIABLE EXPECTED TEXT" items, and the script sets CODE to 4096 first (so that its code cannot
+# be mistaken for the compile pass's 314). check_code_source prints the commands that add one bit
+# per wrong answer and end with CODE; checks_failed CODE prints the wrong ones.
+check_code_source() {
+  local check bit=1
+  for check in "${checks[@]}"; do
+    command_source If "${check%% *}" 0 "${check#* }" TRUE
+    command_source Mathematics '$CODE$' "$bit" 0 CODE
+    command_source End
+    bit=$((bit * 2))
+  done
+  command_source 'Terminate with Exit Code' '$CODE$'
+}
+checks_failed() {
+  local code=$1 check bit=1
+  [[ $code =~ ^[0-9]+$ ]] && ((code >= 4096)) || { echo "     the run did not end at its checks"; return; }
+  for check in "${checks[@]}"; do
+    (((code - 4096) & bit)) && echo "     wrong: ${check%% *}, expected '${check#* }'"
+    bit=$((bit * 2))
+  done
+}
+
+# Checks that go on after a failure: fail WHAT records it, check WHAT EXPECTED ACTUAL compares;
+# the script ends with a test of failures.
+failures=()
+fail() {
+  echo "FAIL $1"
+  failures+=("$1")
+}
+check() {
+  if [[ $3 == "$2" ]]; then echo "ok   $1: $3"; else fail "$1: got '$3', expected '$2'"; fi
+}
+
+# linux_path WINDOWS_PATH: the same file in the prefix's drive C.
+linux_path() {
+  local path=${1#C:\\}
+  echo "$WINEPREFIX/drive_c/${path//\\//}"
+}

@@ -31,14 +31,7 @@ folder=$(
     command_source 'Get Folder Location' DESKTOP 17 FALSE
     command_source 'Set 64 Bit Mode' FALSE FALSE TRUE
     command_source 'Get Folder Location' PROGRAMS64 20 FALSE
-    bit=1
-    for check in "${checks[@]}"; do
-      command_source If "${check%% *}" 0 "${check#* }" TRUE
-      command_source Mathematics '$CODE$' "$bit" 0 CODE
-      command_source End
-      bit=$((bit * 2))
-    done
-    command_source 'Terminate with Exit Code' '$CODE$'
+    check_code_source
   } | layout system-settings
 )
 
@@ -74,10 +67,6 @@ for expectations in \
   fi
   failed=1
   echo "FAIL $version: exit code '$code'"
-  bit=1
-  for check in "${checks[@]}"; do
-    [[ $code =~ ^[0-9]+$ ]] && ((code >= 4096 && (code & bit))) && echo "     wrong: ${check%% *}, expected ${check#* }"
-    bit=$((bit * 2))
-  done
+  checks_failed "$code"
 done
 exit "$failed"

@@ -93,14 +93,6 @@ properties=(
   'P00000010_1=C:\Some Folder'
 )
 
-failures=()
-fail() {
-  echo "FAIL $1"
-  failures+=("$1")
-}
-check() {
-  if [[ $3 == "$2" ]]; then echo "ok   $1: $3"; else fail "$1: got '$3', expected '$2'"; fi
-}
 # reg_value KEY NAME [/reg:32]: the value's data as reg prints it, whatever its type.
 reg_value() { wine reg query "$1" /v "$2" "${@:3}" | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
 drive=$WINEPREFIX/drive_c

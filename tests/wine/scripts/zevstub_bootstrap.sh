@@ -13,7 +13,6 @@ newer='{9E3C4D5F-6071-4C8D-8E9F-1A2B3C4D5E6F}'    # a later package of the same 
 title='TX880 Wine Test'
 
 start_sample_work
-failures=()
 
 # The folders as a 32-bit program in this prefix sees them.
 common_data=$(reg_text 'HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' 'Common AppData')
@@ -23,32 +22,12 @@ echo "common application data: $common_data; program files (32-bit): $program_fi
 default_target="$program_files\\$title\\"
 cache="$common_data\\$revision\\"
 newer_cache="$common_data\\$newer\\"
-
-# linux_path WINDOWS_PATH: the same file in the prefix's drive C.
-linux_path() {
-  local path=${1#C:\\}
-  echo "$WINEPREFIX/drive_c/${path//\\//}"
-}
 cache_dir=$(linux_path "$cache")
 newer_cache_dir=$(linux_path "$newer_cache")
 
 crlf() { sed 's/$/\r/'; }
 
 log_text() { iconv -f UTF-16LE -t UTF-8 "$1/setup.log" 2>/dev/null | tr -d '\r'; }
-
-fail() {
-  echo "FAIL $1"
-  failures+=("$1")
-}
-
-check() {
-  local what=$1 expected=$2 actual=$3
-  if [[ $actual == "$expected" ]]; then
-    echo "ok   $what: $actual"
-  else
-    fail "$what: got '$actual', expected '$expected'"
-  fi
-}
 
 is_flag() { [[ $1 == TRUE || $1 == FALSE ]]; }
 
