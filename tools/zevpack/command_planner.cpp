@@ -96,6 +96,24 @@ void CommandPlanner::Remember(int n, RegistryRoot root, bool keyPath) {
   Component().registryValues.push_back(std::move(value));
 }
 
+std::string CommandPlanner::NamePart(int n, std::string_view what, bool wildcards) {
+  const std::string path = Parameter(n);
+  const std::size_t cut = path.find_last_of("\\/");
+  if (cut == std::string::npos || cut == 0)
+    Fail("the " + std::string(what) + " \"" + path + "\" (parameter " + std::to_string(n) +
+         ") needs its folder, e.g. $TARGETDIR$\\name");
+  const std::string name = path.substr(cut + 1);
+  return wildcards ? CheckedMask(name, what) : CheckedName(name, what);
+}
+
+std::string CommandPlanner::FolderOfProperty(int n) {
+  const std::string property = RowId("D");
+  for (const PlannedPropertyAction& action : plan_.propertyActions)
+    if (action.property == property) return property;
+  plan_.propertyActions.push_back({RowId("d"), property, Reference(n) + "\\.."});
+  return property;
+}
+
 std::string CommandPlanner::LiteralText(int n, std::string_view what) const {
   const std::string text = Parameter(n);
   if (text.find('$') != std::string::npos)
@@ -122,6 +140,14 @@ std::string CommandPlanner::CheckedName(const std::string& text, std::string_vie
   } catch (const zevlib::ZipError& error) {
     Fail("the " + std::string(what) + " is not a Windows file name: " + error.what());
   }
+  return text;
+}
+
+std::string CommandPlanner::CheckedMask(const std::string& text, std::string_view what) const {
+  if (text.find('$') != std::string::npos) CheckedName(text, what);  // says it must be written out
+  std::string probe = text;
+  std::replace_if(probe.begin(), probe.end(), [](char c) { return c == '*' || c == '?'; }, 'x');
+  CheckedName(probe, what);
   return text;
 }
 

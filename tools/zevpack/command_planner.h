@@ -50,13 +50,23 @@ class CommandPlanner {
   // back before anything is installed or removed.
   void Remember(int n, RegistryRoot root, bool keyPath);
 
+  // Parameter n as a path whose last part is written out (a file name, or a mask when
+  // wildcards are allowed): returns that part, checked. The folder part may use variables.
+  std::string NamePart(int n, std::string_view what, bool wildcards);
+  // A property holding the folder of the path in value property n, set before anything is
+  // installed or removed ("[P_n]\..", which Windows reduces to the folder); returns its name.
+  std::string FolderOfProperty(int n);
+
   // The text as one file or shortcut name written out: no variable, no folder, Windows-safe.
   std::string CheckedName(const std::string& text, std::string_view what) const;
+  // The same for a file mask: "*" and "?" are allowed.
+  std::string CheckedMask(const std::string& text, std::string_view what) const;
   // Parameter n as such a name.
   std::string LiteralName(int n, std::string_view what) const;
   // Parameter n as plain text the database can hold as it is (no variable references).
   std::string LiteralText(int n, std::string_view what) const;
 
+  std::size_t Line() const { return line_; }
   [[noreturn]] void Fail(const std::string& message) const;
 
  private:

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "setup/engine/installer_properties.h"
+#include "setup/engine/variables.h"
 #include "tools/zevpack/command_plans.h"
 #include "tools/zevpack/text_fields.h"
 #include "tools/zevpack/windows_text.h"
@@ -76,6 +77,37 @@ void PlanInstallFiles(CommandPlanner& command) {
   }
   command.Remember(1, RegistryRoot::PerUserOrMachine, false);
   component.ownsFolder = true;
+  component.installFolderAsWritten = command.Parameter(3);
+}
+
+// 1 source: a file or a mask with its folder (P_1), 2 "TRUE" to move, else copy, 3 destination
+// folder (P_2). Copies are the package's and go at removal, with their folder when it is then
+// empty; moved files were the user's before and stay.
+void PlanCopyMoveFiles(CommandPlanner& command) {
+  PlannedCopy copy;
+  copy.id = command.RowId("m");
+  copy.sourceName = command.NamePart(1, "source file", true);
+  if (command.Parameter(3).empty()) command.Fail("names no destination folder (parameter 3)");
+  copy.sourceFolderProperty = command.FolderOfProperty(1);
+  copy.destinationProperty = command.Property(2);
+  copy.move = zev::IsTrue(command.Parameter(2));
+  PlannedComponent& component = command.Component();
+  if (!copy.move) {
+    component.removals.push_back({command.RowId("y", 1), copy.sourceName, copy.destinationProperty,
+                                  PlannedRemoval::When::Removal});
+    component.removals.push_back({command.RowId("y", 2), "", copy.destinationProperty, PlannedRemoval::When::Removal});
+  }
+  component.copies.push_back(std::move(copy));
+  command.Remember(2, RegistryRoot::PerUserOrMachine, true);
+}
+
+// 1 file or mask with its folder (P_1); 3 "TRUE": deleted when the command's part is installed,
+// 4 "TRUE": when it is removed. The setup's own check refuses a script where neither is true.
+void PlanDeleteFiles(CommandPlanner& command) {
+  const std::string name = command.NamePart(1, "file mask", true);
+  const int when = (zev::IsTrue(command.Parameter(3)) ? 1 : 0) | (zev::IsTrue(command.Parameter(4)) ? 2 : 0);
+  command.Component().removals.push_back(
+      {command.RowId("y"), name, command.FolderOfProperty(1), static_cast<PlannedRemoval::When>(when)});
 }
 
 // 1 folder (P_1).
@@ -87,19 +119,26 @@ void PlanCreateFolder(CommandPlanner& command) {
   command.Remember(1, RegistryRoot::PerUserOrMachine, true);
 }
 
-// 1 target (P_2), 2 name, 3 shortcut folder (P_1), 4 description, 5 arguments (P_3), 6 working
-// folder (P_4), 9 window state. Shortcuts belong to a user: the key path is in HKCU.
-void PlanCreateShortcut(CommandPlanner& command) {
+// The Shortcut row's texts both shortcut commands share: 2 name, 4 description, 5 arguments
+// (P_3), 6 working folder (P_4), 9 window state.
+PlannedShortcut ShortcutRow(CommandPlanner& command) {
   if (command.Parameter(1).empty()) command.Fail("has no target (parameter 1)");
   if (command.Parameter(3).empty()) command.Fail("names no shortcut folder (parameter 3)");
   PlannedShortcut shortcut;
   shortcut.id = command.RowId("k");
   shortcut.name = zev::ShortcutName(command.LiteralName(2, "shortcut name"));
   shortcut.description = command.LiteralText(4, "description");
-  shortcut.target = command.Reference(2);
   if (!command.Parameter(5).empty()) shortcut.arguments = command.Reference(3);
   if (!command.Parameter(6).empty()) shortcut.workingDirectory = command.RedirectedDirectory(4);
   shortcut.showCommand = ShowCommand(command);
+  return shortcut;
+}
+
+// 1 target (P_2), 3 shortcut folder (P_1), the rest as ShortcutRow. Shortcuts belong to a user:
+// the key path is in HKCU.
+void PlanCreateShortcut(CommandPlanner& command) {
+  PlannedShortcut shortcut = ShortcutRow(command);
+  shortcut.target = command.Reference(2);
   PlannedComponent& component = command.Component();
   component.directory = command.RedirectedDirectory(1);
   component.shortcut = std::move(shortcut);

@@ -2,6 +2,7 @@
 // The setup database a script asks for, as data: what wixl builds from the generated source
 // (wxs_writer) and what msibuild adds afterwards (msi_edits). Texts are the script's own
 // (Windows-1252); formatted texts use the installer's [PROPERTY] references.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -81,6 +82,26 @@ struct PlannedEnvironment {
   std::string value;  // formatted
 };
 
+// A MoveFile row: the files named sourceName (wildcards allowed) in the folder the first property
+// holds, copied or moved into the folder the second one holds, keeping their names.
+struct PlannedCopy {
+  std::string id;
+  std::string sourceName;
+  std::string sourceFolderProperty;
+  std::string destinationProperty;
+  bool move = false;
+};
+
+// A RemoveFile row: fileName (wildcards allowed; empty: the folder itself when it is empty) in
+// the folder the property holds, deleted at installation, at removal or at both.
+struct PlannedRemoval {
+  enum class When : int { Installation = 1, Removal = 2, Both = 3 };
+  std::string id;
+  std::string fileName;
+  std::string folderProperty;
+  When when = When::Installation;
+};
+
 struct PlannedComponent {
   std::string id;
   std::string guid;
@@ -96,6 +117,50 @@ struct PlannedComponent {
   bool ownsFolder = false;
   std::vector<PlannedIniEntry> iniEntries;
   std::vector<PlannedEnvironment> environment;
+  std::vector<PlannedCopy> copies;
+  std::vector<PlannedRemoval> removals;
+  // "Install Files": the target folder and the names as the script writes them, so that an
+  // advertised shortcut or file type can name one of the files.
+  std::string installFolderAsWritten;
+  bool keyPathClaimed = false;  // an advertised command starts the first file
+};
+
+// A feature of its own for an advertised command: the installer registers advertised shortcuts
+// and file types with their feature, and this one is off unless the command ran (or the
+// product goes).
+struct PlannedFeature {
+  std::string id;
+  std::string offCondition;
+  std::vector<std::string> components;
+};
+
+// An advertised command's link to the installed file it starts: the file's component, whose key
+// path the file becomes.
+struct AdvertisedTarget {
+  std::string folderAsWritten;
+  std::string fileName;
+  std::string command;    // the advertised command's name and line, for messages
+  std::size_t line = 0;
+  std::string component;  // filled in when the plan is complete
+};
+
+// A Shortcut row that starts the key path file of another component through the feature.
+struct PlannedAdvertisedShortcut {
+  PlannedShortcut shortcut;
+  std::string directory;  // the shortcut's folder
+  std::string feature;
+  AdvertisedTarget target;
+};
+
+// ProgId, Extension and Verb rows: files of the extension open with the key path file of the
+// target's component.
+struct PlannedFileType {
+  std::string progId;
+  std::string description;
+  std::string extension;  // without the dot
+  std::string arguments;  // of the "open" verb
+  std::string feature;
+  AdvertisedTarget target;
 };
 
 // A property set from formatted text before anything is installed or removed (custom action
@@ -114,6 +179,9 @@ struct PackagePlan {
   std::vector<std::string> directories;
   std::vector<PlannedPropertyAction> propertyActions;
   std::vector<PlannedComponent> components;
+  std::vector<PlannedFeature> features;  // besides "Complete", which holds every component
+  std::vector<PlannedAdvertisedShortcut> advertisedShortcuts;
+  std::vector<PlannedFileType> fileTypes;
 };
 
 }  // namespace zevpack

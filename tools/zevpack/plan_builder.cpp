@@ -84,6 +84,9 @@ CommandPlan PlannerFor(std::string_view commandName) {
       {"Install Files", PlanInstallFiles},       {"Create Folder", PlanCreateFolder},
       {"Create Shortcut", PlanCreateShortcut},   {"Write Registry", PlanWriteRegistry},
       {"Edit INI File", PlanEditIniFile},        {"Set Environment", PlanSetEnvironment},
+      {"Copy/Move Local Files", PlanCopyMoveFiles}, {"Delete Files", PlanDeleteFiles},
+      {"Advertised Shortcut", PlanAdvertisedShortcut}, {"Create File Type", PlanCreateFileType},
+      {"Advertised File Type", PlanAdvertisedFileType},
   };
   for (const auto& [name, plan] : kPlanners)
     if (name == commandName) return plan;
@@ -123,6 +126,7 @@ PackagePlan PlanPackage(const zevc::SourceScript& source, const std::optional<st
     CommandPlanner command(plan, planSource, index, *header, line);
     planCommand(command);
   }
+  LinkAdvertisedTargets(plan);
   return plan;
 }
 

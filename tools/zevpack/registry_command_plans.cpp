@@ -1,5 +1,8 @@
 // "Write Registry", "Edit INI File" and "Set Environment": rows whose texts are the commands'
 // value properties, formatted by the installer.
+#include <utility>
+#include <vector>
+
 #include "setup/engine/variables.h"
 #include "tools/zevpack/command_plans.h"
 
@@ -51,23 +54,17 @@ void PlanWriteRegistry(CommandPlanner& command) {
 // file's name as it is and its folder from a property: the folder property is P_1 + "\..", which
 // Windows reduces to the file's folder. File, section and key are remembered.
 void PlanEditIniFile(CommandPlanner& command) {
-  const std::string file = command.Parameter(1);
-  const std::size_t cut = file.find_last_of("\\/");
-  if (cut == std::string::npos || cut == 0)
-    command.Fail("the INI file \"" + file + "\" (parameter 1) needs its folder, e.g. $WINDIR$\\name.ini");
-  const std::string name = command.CheckedName(file.substr(cut + 1), "INI file's name");
+  const std::string name = command.NamePart(1, "INI file's name", false);
   if (command.Parameter(4).empty()) command.Fail("names no section (parameter 4)");
   if (command.Parameter(5).empty()) command.Fail("names no key (parameter 5)");
 
-  PlannedPropertyAction folder{command.RowId("d"), command.RowId("D"), command.Reference(1) + "\\.."};
   PlannedIniEntry entry;
   entry.id = command.RowId("i");
   entry.fileName = name;
-  entry.folderProperty = folder.property;
+  entry.folderProperty = command.FolderOfProperty(1);
   entry.section = command.Reference(2);
   entry.key = command.Reference(3);
   entry.value = command.Reference(4);
-  command.Plan().propertyActions.push_back(std::move(folder));
   command.Component().iniEntries.push_back(std::move(entry));
   command.Remember(1, RegistryRoot::PerUserOrMachine, true);
   command.Remember(2, RegistryRoot::PerUserOrMachine, false);
@@ -88,6 +85,33 @@ void PlanSetEnvironment(CommandPlanner& command) {
   variable.value = command.Reference(1);
   command.Component().environment.push_back(std::move(variable));
   command.Remember(1, RegistryRoot::PerUserOrMachine, true);
+}
+
+// 1 extension or class (P_1), 2 command (P_2), 3 description (P_3), 4 the class an extension
+// belongs to (P_4; empty: 1 is the class itself), 5 icon, "file,index" (P_5). Values below
+// HKEY_CLASSES_ROOT; the keys are remembered, and the installer removes them once empty.
+void PlanCreateFileType(CommandPlanner& command) {
+  if (command.Parameter(1).empty()) command.Fail("names no extension or class (parameter 1)");
+  if (command.Parameter(2).empty()) command.Fail("has no command (parameter 2)");
+  const bool extension = !command.Parameter(4).empty();
+  const std::string classKey = command.Reference(extension ? 4 : 1);
+  std::vector<std::pair<std::string, std::string>> rows;  // key, default value
+  if (extension) rows.emplace_back(command.Reference(1), classKey);
+  rows.emplace_back(classKey, command.Reference(3));
+  rows.emplace_back(classKey + "\\shell\\open\\command", command.Reference(2));
+  if (!command.Parameter(5).empty()) rows.emplace_back(classKey + "\\DefaultIcon", command.Reference(5));
+  int n = 0;
+  for (auto& [key, data] : rows) {
+    PlannedRegistryValue value;
+    value.id = command.RowId("g", ++n);
+    value.root = RegistryRoot::ClassesRoot;
+    value.key = key;
+    value.value = data;
+    value.keyPath = n == 1;
+    command.Component().registryValues.push_back(std::move(value));
+  }
+  command.Remember(1, RegistryRoot::PerUserOrMachine, false);
+  if (extension) command.Remember(4, RegistryRoot::PerUserOrMachine, false);
 }
 
 }  // namespace zevpack

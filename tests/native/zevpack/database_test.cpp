@@ -49,7 +49,14 @@ class DatabaseTest : public ::testing::Test {
          "  4: The licence\n  5: /view\n  6: $TARGETDIR$\n  7:\n  8:\n  9: 1",
          "Write Registry\n  header: 0000000D\n  1: 2\n  2: 2\n  3: Software\\Corvane\\TX880\n  4: Ports\n  5: 4",
          "Edit INI File\n  header: 0000000E\n  1: $WINDIR$\\tx880.ini\n  4: Driver\n  5: Folder\n  6: $TARGETDIR$",
-         "Set Environment\n  header: 0000000F\n  1: TX880_HOME\n  2: $TARGETDIR$\n  3: TRUE"},
+         "Set Environment\n  header: 0000000F\n  1: TX880_HOME\n  2: $TARGETDIR$\n  3: TRUE",
+         "Copy/Move Local Files\n  header: 00000010\n  1: $SOURCEDIR$\\*.ini\n  2: FALSE\n  3: $TARGETDIR$\\Presets",
+         "Delete Files\n  header: 00000011\n  1: $TARGETDIR$\\*.log\n  2:\n  3: TRUE\n  4: TRUE",
+         "Create File Type\n  header: 00000012\n  1: .tx8\n  2: \"$TARGETDIR$\\tool.exe\" \"%1\"\n  3: TX880 preset\n"
+         "  4: Corvane.Preset",
+         "Advertised Shortcut\n  header: 00000013\n  1: $TARGETDIR$\\TX880Asio.dll\n  2: Driver\n  3: $STARTMENU$",
+         "Advertised File Type\n  header: 00000014\n  1: Corvane.Setup\n  2: .tx9\n  3: TX880 setup\n"
+         "  4: $targetdir$\\tx880asio.DLL"},
         PackageHeader().replace(PackageHeader().find("Test Product"), 12, "Test Pr\xF6""duct"));
     database_ = project_.Root() / "setup.msi";
     const std::filesystem::path work = project_.Root() / "work";
@@ -81,14 +88,14 @@ class DatabaseTest : public ::testing::Test {
 
 TEST_F(DatabaseTest, ComponentsAreGuardedByTheirEnableProperties) {
   const std::vector<Row> components = Table("Component");
-  ASSERT_EQ(components.size(), 6u);
+  ASSERT_EQ(components.size(), 11u);
   for (const Row& row : components) {
     ASSERT_EQ(row.size(), 6u);
     const std::string header = row[0].substr(1);
     EXPECT_EQ(row[4], "A" + header + "=\"TRUE\" OR REMOVE~=\"ALL\"") << row[0];
   }
   EXPECT_EQ(Find("Component", "c0000000A")[2], "P0000000A_1");
-  EXPECT_EQ(Find("Component", "c0000000A")[5], "f0000000A_1");
+  EXPECT_EQ(Find("Component", "c0000000A")[5], "f0000000A_2");  // the advertised commands' target
   EXPECT_EQ(Find("Component", "c0000000D")[2], "TARGETDIR");
 }
 
@@ -137,7 +144,7 @@ TEST_F(DatabaseTest, RegistryRowsAndTheirRoots) {
   std::vector<Row> searches = Table("AppSearch");
   std::sort(searches.begin(), searches.end());
   EXPECT_EQ(searches.front(), (Row{"P0000000A_1", "mP0000000A_1"}));
-  EXPECT_EQ(searches.size(), 2u * 9u);
+  EXPECT_EQ(searches.size(), 2u * 13u);
 }
 
 TEST_F(DatabaseTest, IniAndEnvironmentRowsWixlCannotMake) {
@@ -149,6 +156,46 @@ TEST_F(DatabaseTest, IniAndEnvironmentRowsWixlCannotMake) {
                                          std::pair{"RemoveIniValues", "3100"}, std::pair{"WriteIniValues", "5100"},
                                          std::pair{"RemoveEnvironmentStrings", "3300"},
                                          std::pair{"WriteEnvironmentStrings", "5200"}})
+    EXPECT_EQ(Find("InstallExecuteSequence", action), (Row{action, "", sequence}));
+}
+
+TEST_F(DatabaseTest, CopiedAndDeletedFilesFindTheirFoldersThroughProperties) {
+  EXPECT_EQ(Find("MoveFile", "m00000010"), (Row{"m00000010", "c00000010", "*.ini", "", "D00000010", "P00000010_2", "0"}));
+  // The copies go at removal, and their folder once it is empty; the delete runs both times.
+  EXPECT_EQ(Find("RemoveFile", "y00000010_1"), (Row{"y00000010_1", "c00000010", "*.ini", "P00000010_2", "2"}));
+  EXPECT_EQ(Find("RemoveFile", "y00000010_2"), (Row{"y00000010_2", "c00000010", "", "P00000010_2", "2"}));
+  EXPECT_EQ(Find("RemoveFile", "y00000011"), (Row{"y00000011", "c00000011", "*.log", "D00000011", "3"}));
+  EXPECT_EQ(Find("CustomAction", "d00000011"), (Row{"d00000011", "51", "D00000011", "[P00000011_1]\\..", ""}));
+  for (const auto& [action, sequence] : {std::pair{"RemoveFiles", "3500"}, std::pair{"MoveFiles", "3800"}})
+    EXPECT_EQ(Find("InstallExecuteSequence", action), (Row{action, "", sequence}));
+}
+
+TEST_F(DatabaseTest, FileTypeIsAClassBelowHkeyClassesRoot) {
+  EXPECT_EQ(Find("Registry", "g00000012_1"), (Row{"g00000012_1", "0", "[P00000012_1]", "", "[P00000012_4]", "c00000012"}));
+  EXPECT_EQ(Find("Registry", "g00000012_3"),
+            (Row{"g00000012_3", "0", "[P00000012_4]\\shell\\open\\command", "", "[P00000012_2]", "c00000012"}));
+  EXPECT_EQ(Find("Component", "c00000012")[5], "g00000012_1");
+}
+
+TEST_F(DatabaseTest, AdvertisedCommandsStartTheInstalledFileThroughTheirOwnFeature) {
+  // Both name the same file, which became its component's key path (checked above).
+  const Row shortcut = Find("Shortcut", "k00000013");
+  ASSERT_GE(shortcut.size(), 5u);
+  EXPECT_EQ((Row{shortcut[1], shortcut[2], shortcut[3], shortcut[4]}),
+            (Row{"P00000013_1", "Driver~1|Driver", "c0000000A", "v00000013"}));
+  for (const char* feature : {"v00000013", "v00000014"}) {
+    EXPECT_EQ(Find("Feature", feature), (Row{feature, "", "", "", "0", "1", "", "0"}));
+    const std::string header = std::string(feature).substr(1);
+    EXPECT_EQ(Find("Condition", feature), (Row{feature, "0", "NOT (A" + header + "=\"TRUE\" OR REMOVE~=\"ALL\")"}));
+  }
+  std::vector<Row> links = Table("FeatureComponents");
+  EXPECT_NE(std::find(links.begin(), links.end(), Row{"v00000014", "c0000000A"}), links.end());
+  EXPECT_EQ(Find("ProgId", "Corvane.Setup"), (Row{"Corvane.Setup", "", "", "TX880 setup", "", ""}));
+  EXPECT_EQ(Find("Extension", "tx9"), (Row{"tx9", "c0000000A", "Corvane.Setup", "", "v00000014"}));
+  EXPECT_EQ(Find("Verb", "tx9"), (Row{"tx9", "open", "1", "", "\"%1\""}));
+  for (const auto& [action, sequence] :
+       {std::pair{"RemoveShortcuts", "3200"}, std::pair{"CreateShortcuts", "4500"},
+        std::pair{"UnregisterExtensionInfo", "2800"}, std::pair{"RegisterProgIdInfo", "4800"}})
     EXPECT_EQ(Find("InstallExecuteSequence", action), (Row{action, "", sequence}));
 }
 

@@ -48,8 +48,19 @@ TEST(PlanErrorsTest, CommandsRefusedAtTheirLine) {
       {"Create Folder\n  header: none\n  1: C:\\X",
        "Create Folder: the command has no header, and the setup would stop at it with \"Unable to obtain command headers."},
       {"Create Folder\n  header: 0000000B\n  1: C:\\X", "the header 0000000B is already the header of the command on line 8"},
-      {"Copy/Move Local Files\n  header: 0000000C\n  1: C:\\a.txt\n  3: C:\\b\\",
-       "Copy/Move Local Files: zevpack cannot build this command into the setup database"},
+      {"Install Assembly\n  header: 0000000C\n  1: a.dll\n  3: $TARGETDIR$",
+       "Install Assembly: zevpack cannot build this command into the setup database"},
+      {"Copy/Move Local Files\n  header: 0000000C\n  1: a.txt\n  3: C:\\b", "the source file \"a.txt\" (parameter 1) needs its folder"},
+      {"Copy/Move Local Files\n  header: 0000000C\n  1: C:\\*.$EXT$\n  3: C:\\b", "\"*.$EXT$\" must be written out"},
+      {"Copy/Move Local Files\n  header: 0000000C\n  1: C:\\a.txt", "names no destination folder (parameter 3)"},
+      {"Delete Files\n  header: 0000000C\n  1: C:\\a|b.txt\n  3: TRUE", "not a Windows file name"},
+      {"Create File Type\n  header: 0000000C\n  1: .tx8\n  3: Preset", "has no command (parameter 2)"},
+      {"Advertised Shortcut\n  header: 0000000C\n  1: $TARGETDIR$\\missing.exe\n  2: Tool\n  3: $STARTMENU$",
+       "Advertised Shortcut: the target \"$TARGETDIR$\\missing.exe\" is not a file an enabled \"Install Files\" command installs"},
+      {"Advertised Shortcut\n  header: 0000000C\n  1: tool.exe\n  2: Tool\n  3: $STARTMENU$", "needs its folder"},
+      {"Advertised File Type\n  header: 0000000C\n  1: My Class\n  2: tx8\n  4: C:\\x.exe",
+       "the class \"My Class\" (parameter 1) must be a name"},
+      {"Advertised File Type\n  header: 0000000C\n  1: My.Class\n  2: .\n  4: C:\\x.exe", "names no extension (parameter 2)"},
       {"Install Service\n  header: 0000000C\n  2: TX880", "Install Service: zevpack cannot build this command"},
       {"Write Registry\n  header: 0000000D\n  1: 0\n  2: 4\n  3: Software\\X", "cannot write below HKEY_CURRENT_CONFIG (root 4)"},
       {"Write Registry\n  header: 0000000D\n  1: 0\n  2: $ROOT$\n  3: Software\\X", "the root \"$ROOT$\" (parameter 2) must be"},
@@ -81,6 +92,16 @@ TEST(PlanErrorsTest, CommandsRefusedAtTheirLine) {
     EXPECT_EQ(refusal.line, 12u);
     EXPECT_NE(refusal.message.find(c.message), std::string::npos) << refusal.message;
   }
+}
+
+TEST(PlanErrorsTest, AdvertisedCommandsOfOneComponentStartOneFile) {
+  TestProject project;
+  const Refusal refusal = RefusalOf(
+      project, ScriptSource({"Install Files\n  header: 0000000A\n  1: licence.txt|bin\\TX880Asio.dll\n  target-folder: $TARGETDIR$",
+                             "Advertised Shortcut\n  header: 0000000B\n  1: $TARGETDIR$\\TX880Asio.dll\n  2: A\n  3: $STARTMENU$",
+                             "Advertised Shortcut\n  header: 0000000C\n  1: $TARGETDIR$\\licence.txt\n  2: B\n  3: $STARTMENU$"}));
+  EXPECT_EQ(refusal.line, 19u);
+  EXPECT_NE(refusal.message.find("the installer starts one file per component"), std::string::npos) << refusal.message;
 }
 
 TEST(PlanErrorsTest, SourcesMayNotLeadOutOfTheFilesFolder) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -222,6 +223,40 @@ TEST(PlanTest, EnvironmentVariableOfTheUserOrTheComputer) {
     const PlannedEnvironment& variable = OnlyComponent(plan).environment.at(0);
     EXPECT_EQ(variable.name, name) << flag;
     EXPECT_EQ(variable.value, "[P0000000F_1]");
+  }
+}
+
+TEST(PlanTest, CopiesGoAtRemovalMovedFilesStay) {
+  TestProject project;
+  for (const auto& [flag, moved] : {std::pair{"FALSE", false}, std::pair{"TRUE", true}, std::pair{"", false}}) {
+    SCOPED_TRACE(flag);
+    const PackagePlan plan = project.Plan(ScriptSource(
+        {std::string("Copy/Move Local Files\n  header: 00000010\n  1: $SOURCEDIR$\\*.ini\n  2: ") + flag +
+         "\n  3: $TARGETDIR$"}));
+    const PlannedComponent& component = OnlyComponent(plan);
+    ASSERT_EQ(component.copies.size(), 1u);
+    EXPECT_EQ(component.copies[0].move, moved);
+    EXPECT_EQ(component.copies[0].sourceFolderProperty, "D00000010");
+    EXPECT_EQ(component.removals.size(), moved ? 0u : 2u);
+    for (const PlannedRemoval& removal : component.removals) {
+      EXPECT_EQ(removal.folderProperty, "P00000010_2");
+      EXPECT_EQ(removal.when, PlannedRemoval::When::Removal);
+    }
+  }
+}
+
+TEST(PlanTest, DeleteFilesAtInstallationRemovalOrBoth) {
+  TestProject project;
+  using When = PlannedRemoval::When;
+  for (const auto& [install, remove, when] : {std::tuple{"TRUE", "FALSE", When::Installation},
+                                              std::tuple{"FALSE", "TRUE", When::Removal},
+                                              std::tuple{"TRUE", "TRUE", When::Both}}) {
+    const PackagePlan plan = project.Plan(ScriptSource({std::string("Delete Files\n  header: 00000011\n  1: C:\\Logs\\*.log\n  2:\n  3: ") +
+                                                        install + "\n  4: " + remove}));
+    const PlannedRemoval& removal = OnlyComponent(plan).removals.at(0);
+    EXPECT_EQ(removal.when, when) << install << remove;
+    EXPECT_EQ(removal.fileName, "*.log");
+    EXPECT_EQ(removal.folderProperty, "D00000011");
   }
 }
 

@@ -119,15 +119,7 @@ Apply Changes
 
 End
 SOURCE
-  command_source 'Set Variable' CODE 19
-  n=1
-  for outcome in COMPLETE REBOOT CANCEL ERROR; do
-    command_source If RESULT 0 "$outcome" FALSE
-    command_source 'Set Variable' CODE "1$n"
-    command_source End
-    n=$((n + 1))
-  done
-  command_source 'Terminate with Exit Code' '$CODE$'
+  outcome_exit_source
 } >"$work/setup.zevs"
 sed -i "s/SOURCES_PLACEHOLDER/${sources//\//\\/}/" "$work/setup.zevs"
 sed -i "s|MENU_PLACEHOLDER|${menu//\\/\\\\}\\\\|" "$work/setup.zevs"

@@ -59,6 +59,20 @@ run_setup() {
 # reg_text KEY NAME [/reg:32|/reg:64]: a string value of the prefix's registry, empty when missing.
 reg_text() { wine reg query "$1" /v "$2" "${@:3}" | tr -d '\r' | sed -n 's/^ *[^ ].*REG_SZ *//p'; }
 
+# outcome_exit_source: the commands that end the script with 10 + the outcome of "Apply Changes"
+# in RESULT (COMPLETE 1, REBOOT 2, CANCEL 3, ERROR 4; 19 for anything else).
+outcome_exit_source() {
+  command_source 'Set Variable' CODE 19
+  local outcome n=1
+  for outcome in COMPLETE REBOOT CANCEL ERROR; do
+    command_source If RESULT 0 "$outcome" FALSE
+    command_source 'Set Variable' CODE "1$n"
+    command_source End
+    n=$((n + 1))
+  done
+  command_source 'Terminate with Exit Code' '$CODE$'
+}
+
 # Checks a script makes of itself, reported through its exit code: the array checks holds
 # "VARIABLE EXPECTED TEXT" items, and the script sets CODE to 4096 first (so that its code cannot
 # be mistaken for the compile pass's 314). check_code_source prints the commands that add one bit

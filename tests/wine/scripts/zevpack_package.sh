@@ -2,7 +2,8 @@
 # removed by Windows Installer in this prefix the way the setup program's transaction runs it:
 # the enable and value properties on the command line, ALLUSERS always given. The removal passes
 # no value property: the package finds its folders and names again in the registry. Per machine,
-# then per user. Run by run-script.sh.
+# then per user. Copies go at removal, moved files stay; an advertised file type whose command
+# did not run stays off (its own feature). Run by run-script.sh.
 source "$ZEV_SOURCE_DIR/tests/wine/scripts/setup_runs.sh"
 
 work=$ZEV_ARTIFACTS_DIR/work
@@ -71,6 +72,53 @@ Set Environment
   1: ZEVPACK_SYSTEM
   2: $TARGETDIR$
   3: TRUE
+
+Copy/Move Local Files
+  header: 00000012
+  1: $INBOX$\a.txt
+  2: FALSE
+  3: $TARGETDIR$\Copies
+
+Copy/Move Local Files
+  header: 00000013
+  1: $INBOX$\move.dat
+  2: TRUE
+  3: $TARGETDIR$\Moved
+
+Delete Files
+  header: 00000014
+  1: $INBOX$\old.tmp
+  3: TRUE
+  4: FALSE
+
+Create File Type
+  header: 00000015
+  1: .zvp
+  2: "$TARGETDIR$\licence.txt" "%1"
+  3: Zevpack preset
+  4: Zevpack.Preset
+  5: $TARGETDIR$\licence.txt,0
+
+Advertised Shortcut
+  header: 00000016
+  1: $TARGETDIR$\readme.txt
+  2: Readme
+  3: $STARTMENU$
+  4: Read me first
+
+Advertised File Type
+  header: 00000017
+  1: Zevpack.Document
+  2: zvd
+  3: Zevpack document
+  4: $TARGETDIR$\readme.txt
+
+Advertised File Type
+  header: 00000018
+  1: Zevpack.Never
+  2: zvn
+  3: Not run
+  4: $TARGETDIR$\readme.txt
 SOURCE
 "$ZEV_ZEVPACK" "$work/setup.zevs" --support "$work/support" --files "$work/files" \
   --stub "$ZEV_BIN_ZEVSTUB" --lib "$ZEV_BIN_ZEVLIB" -o "$work/package"
@@ -91,16 +139,34 @@ properties=(
   'P0000000E_4=C:\Some Folder'
   A0000000F=TRUE 'P0000000F_1=C:\Some Folder'
   'P00000010_1=C:\Some Folder'
+  A00000012=TRUE 'P00000012_1=C:\Data\a.txt' 'P00000012_2=C:\Some Folder\Copies'
+  A00000013=TRUE 'P00000013_1=C:\Data\move.dat' 'P00000013_2=C:\Some Folder\Moved'
+  A00000014=TRUE 'P00000014_1=C:\Data\old.tmp'
+  A00000015=TRUE P00000015_1=.zvp 'P00000015_2=C:\Some Folder\licence.txt %1' 'P00000015_3=Zevpack preset'
+  P00000015_4=Zevpack.Preset 'P00000015_5=C:\Some Folder\licence.txt,0'
+  A00000016=TRUE 'P00000016_1=C:\Menu Folder\' 'P00000016_2=C:\Some Folder\readme.txt'
+  A00000017=TRUE
+  'P00000018_1=C:\Menu Folder\'
 )
 
 # reg_value KEY NAME [/reg:32]: the value's data as reg prints it, whatever its type.
 reg_value() { wine reg query "$1" /v "$2" "${@:3}" | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+reg_default() { wine reg query "$1" /ve | tr -d '\r' | sed -n "s/^ *(Default) *REG_[A-Z_]* *//p"; }
 drive=$WINEPREFIX/drive_c
 msiexec() {
   local status=0
   zev_wine_run msiexec "$@" /qn || status=$?
   wineserver -w
   return $status
+}
+
+# The user's files the copy, move and delete commands work on.
+inbox() {
+  mkdir -p "$drive/Data"
+  printf 'a\r\n' >"$drive/Data/a.txt"
+  printf 'b\r\n' >"$drive/Data/b.txt"
+  printf 'moved\r\n' >"$drive/Data/move.dat"
+  printf 'old\r\n' >"$drive/Data/old.tmp"
 }
 
 # installed WHO REMEMBERED_ROOT: everything the enabled commands make is there.
@@ -116,6 +182,21 @@ installed() {
   check "$who: the user's variable" 'C:\Some Folder' "$(reg_value 'HKCU\Environment' ZEVPACK_HOME)"
   check "$who: a command that did not run" "" \
     "$(reg_value 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' ZEVPACK_SYSTEM)"
+  check "$who: the copy" "a" "$(tr -d '\r' <"$drive/Some Folder/Copies/a.txt")"
+  check "$who: the originals stay" "a.txt b.txt" "$(cd "$drive/Data" && echo *.txt)"
+  check "$who: the moved file" "moved" "$(tr -d '\r' <"$drive/Some Folder/Moved/move.dat")"
+  check "$who: the moved file's old place" "" "$(ls "$drive/Data/move.dat" 2>/dev/null)"
+  check "$who: the deleted file" "" "$(ls "$drive/Data/old.tmp" 2>/dev/null)"
+  check "$who: the extension" Zevpack.Preset "$(reg_default 'HKCR\.zvp')"
+  check "$who: the class" "Zevpack preset" "$(reg_default 'HKCR\Zevpack.Preset')"
+  check "$who: the class's command" 'C:\Some Folder\licence.txt %1' \
+    "$(reg_default 'HKCR\Zevpack.Preset\shell\open\command')"
+  check "$who: the class's icon" 'C:\Some Folder\licence.txt,0' "$(reg_default 'HKCR\Zevpack.Preset\DefaultIcon')"
+  check "$who: the advertised shortcut" yes "$([[ -f "$drive/Menu Folder/Readme.lnk" ]] && echo yes)"
+  check "$who: an advertised file type that did not run" "" "$(reg_default 'HKCR\.zvn')"
+  check "$who: the advertised extension" Zevpack.Document "$(reg_default 'HKCR\.zvd')"
+  check "$who: the advertised class's command" yes \
+    "$(reg_default 'HKCR\Zevpack.Document\shell\open\command' | grep -q 'readme.txt' && echo yes)"
   check "$who: the folder remembered" 'C:\Some Folder\' \
     "$(reg_value "$root\\Software\\Corvane\\Zevpack Wine\\Properties" P0000000A_1 /reg:32)"
 }
@@ -123,7 +204,12 @@ installed() {
 # removed WHO: nothing of the package is left.
 removed() {
   local who=$1
-  check "$who: no folder left" "" "$(ls -d "$drive/Some Folder" "$drive/Menu Folder" 2>/dev/null)"
+  check "$who: the moved file stays" moved "$(tr -d '\r' <"$drive/Some Folder/Moved/move.dat")"
+  rm -r "$drive/Some Folder/Moved"
+  rmdir "$drive/Some Folder" 2>/dev/null || true
+  check "$who: no folder left" "" "$(find "$drive/Some Folder" "$drive/Menu Folder" 2>/dev/null)"
+  check "$who: no class left" "" "$(for key in .zvp Zevpack.Preset .zvd Zevpack.Document; do
+    wine reg query "HKCR\\$key" >/dev/null 2>&1 && echo "$key"; done)"
   check "$who: no registry value left" "" "$(reg_value 'HKLM\Software\Corvane\Zevpack Wine' Ports /reg:32;
     reg_value 'HKCU\Software\Corvane\Zevpack Wine' Folder; reg_value 'HKCU\Environment' ZEVPACK_HOME)"
   check "$who: no remembered value left" "" "$(wine reg query 'HKLM\Software\Corvane' /s /reg:32 | grep P0000;
@@ -131,6 +217,7 @@ removed() {
   check "$who: no INI entry left" "" "$(grep Folder= "$drive/windows/zevpack.ini" 2>/dev/null)"
 }
 
+inbox
 status=0
 msiexec /i "$msi" ALLUSERS=1 "${properties[@]}" || status=$?
 check "per machine: msiexec /i" 0 "$status"
@@ -147,6 +234,7 @@ msiexec /x "$msi" ALLUSERS=1 || status=$?
 check "per machine: msiexec /x" 0 "$status"
 removed "per machine"
 
+inbox
 status=0
 msiexec /i "$msi" 'ALLUSERS=""' "${properties[@]}" || status=$?
 check "per user: msiexec /i" 0 "$status"
