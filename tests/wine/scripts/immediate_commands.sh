@@ -1,7 +1,7 @@
 # The immediate registry, INI, text-file and delete commands of the real zevstub.exe against the
 # prefix's own registry and files: values written by `wine reg add` read back and checked, a
 # value and a whole key deleted, an INI entry read, a text file read line by line and whole and
-# written to, a tree emptied, and a mask whose folder is a drive's root refused. The script
+# written to, a tree emptied without following a link out of it, and a mask whose folder is a drive's root refused. The script
 # compares each answer itself; a wrong one adds its bit to the exit code, which starts at 4096
 # so that it cannot be mistaken for the compile pass's 314. Run by run-script.sh.
 source "$ZEV_SOURCE_DIR/tests/wine/scripts/setup_runs.sh"
@@ -21,6 +21,11 @@ printf 'first\r\nsecond\nthird' >"$drive/lines.txt"
 mkdir -p "$drive/tree/a/b" "$drive/tree/c"
 for file in x.txt a/y.txt a/b/z.log c/w.txt; do echo data >"$drive/tree/$file"; done
 echo keep >"$drive/root.zevtest"
+# A link out of the tree: Wine lists a Unix symbolic link as a reparse point, as Windows lists a
+# junction. What it leads to must stay; Wine cannot remove the link itself.
+mkdir -p "$drive/outside"
+echo keep >"$drive/outside/keep.txt"
+ln -s ../outside "$drive/tree/link"
 
 # Checks in bit order: variable and the text it must hold.
 checks=(
@@ -70,7 +75,9 @@ fi
 expected_lines=$'zeroth\nfirst\nsecond\nthird\nfourth'
 [[ $(tr -d '\r' <"$drive/lines.txt") == "$expected_lines" ]] && echo "ok   the text file got its two lines" ||
   fail "the text file: $(tr -d '\r' <"$drive/lines.txt" | tr '\n' '|')"
-[[ -d $drive/tree && -z $(ls -A "$drive/tree") ]] && echo "ok   the tree is empty and still there" ||
+[[ -d $drive/tree && -z $(ls -A "$drive/tree" | grep -vx link) ]] && echo "ok   the tree is empty and still there" ||
   fail "the tree: $(cd "$drive/tree" 2>/dev/null && find . | tr '\n' ' ')"
+[[ -f $drive/outside/keep.txt ]] && echo "ok   the link out of the tree was not followed" ||
+  fail "the folder a link in the tree leads to was emptied"
 [[ -f $drive/root.zevtest ]] && echo "ok   the drive's root was left alone" || fail "a file at the drive's root was deleted"
 ((${#failures[@]} == 0))
