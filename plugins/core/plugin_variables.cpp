@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "setup/core/ansi_case.h"
 #include "setup/core/comma_text.h"
 #include "setup/engine/variables.h"
+#include "setup/platform/text_util.h"
 
 namespace zev::plugins {
 
@@ -21,7 +21,7 @@ void PluginVariables::Set(std::string_view name, std::string_view value) {
   if (store_.Exists(name))
     store_.Set(name, value);
   else
-    store_.Set(AnsiUpperCase(name), value);
+    store_.Set(ToUpperAscii(name), value);
 }
 
 void PluginVariables::ReportFailure(std::string_view plugin, std::string_view reason) {

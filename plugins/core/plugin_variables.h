@@ -22,8 +22,8 @@ class PluginVariables {
   // in SUPPORTDIR); a leading UNC pair is kept.
   std::string ExpandPath(std::string_view text) const;
   std::string Get(std::string_view name) const { return store_.Get(name); }
-  // An existing variable keeps its spelling; a new one is created upper-case, as the engine
-  // creates result variables. An empty name does nothing.
+  // An existing variable keeps its spelling; a new one is created with its ASCII letters upper
+  // case, as the engine creates result variables. An empty name does nothing.
   void Set(std::string_view name, std::string_view value);
   // kErrorVariable := "<plug-in>: <reason>".
   void ReportFailure(std::string_view plugin, std::string_view reason);

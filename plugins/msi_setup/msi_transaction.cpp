@@ -1,5 +1,7 @@
 #include "plugins/msi_setup/msi_transaction.h"
 
+#include <string>
+
 #include "setup/platform/win32/process_setup.h"
 #include "setup/platform/win32/win32_msi.h"
 
@@ -30,6 +32,26 @@ class SilentInstaller {
   INT previousLevel_;
 };
 
+// The installer's log into a file for the transaction, switched off again afterwards (the
+// setting is process-wide: the setup's own transactions set theirs). A log that cannot be
+// opened does not stop the transaction.
+class TransactionLog {
+ public:
+  TransactionLog(win32::msi::EnableLogFunction enableLog, const std::string& file)
+      : enableLog_(enableLog), enabled_(!file.empty()) {
+    if (enabled_) enableLog_(kLogModes, file.c_str(), kLogAppendFlushEachLine);
+  }
+  TransactionLog(const TransactionLog&) = delete;
+  TransactionLog& operator=(const TransactionLog&) = delete;
+  ~TransactionLog() {
+    if (enabled_) enableLog_(0, nullptr, 0);
+  }
+
+ private:
+  win32::msi::EnableLogFunction enableLog_;
+  bool enabled_;
+};
+
 }  // namespace
 
 std::uint32_t RunMsiTransaction(const MsiSetupRequest& request) {
@@ -42,9 +64,7 @@ std::uint32_t RunMsiTransaction(const MsiSetupRequest& request) {
   auto install = FindFunction<msi::InstallProductFunction>(library.Get(), "MsiInstallProductA");
   if (!setInternal || !enableLog || !configure || !install) return kServiceFailure;
 
-  // A log that cannot be opened does not stop the transaction.
-  if (!request.logFile.empty())
-    enableLog(kLogModes, request.logFile.c_str(), kLogAppendFlushEachLine);
+  const TransactionLog log(enableLog, request.logFile);
   const SilentInstaller silent(setInternal);
   if (request.changeInstalledProduct)
     return configure(request.productCode.c_str(), kInstallLevelDefault, kInstallStateDefault,

@@ -179,6 +179,15 @@ TEST_F(MsiSetupTest, RemovingAProductThatIsNotInstalled) {
   }
 }
 
+TEST_F(MsiSetupTest, InstallingAMissingPackageIsAnError) {
+  const Library plugin(ZEV_MSI_SETUP_DLL);
+  VariableMap result = Run(plugin, {{"SUPPORTDIR", "C:\\nowhere\\"}},
+                           "ADDLOCAL=ALL,FALSE,,FALSE,$SUPPORTDIR$\\missing.msi,,R,E,FALSE");
+  EXPECT_EQ(result["R"], "ERROR");
+  EXPECT_FALSE(result["E"].empty());
+  EXPECT_EQ(progressRecord.calls, 0) << "no progress asked for";
+}
+
 TEST_F(MsiSetupTest, AStopFromTheProgressCallbackIsAnError) {
   const Library plugin(ZEV_MSI_SETUP_DLL);
   progressRecord.answer = 0;
