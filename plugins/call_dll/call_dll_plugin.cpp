@@ -24,7 +24,8 @@ UniqueModule LoadRequestedLibrary(const DllCallRequest& request) {
   if (request.location == LibraryLocation::SystemFolder)
     return win32::LoadSystemLibrary(request.library.c_str());
   // Its own dependencies come from its folder, not from the setup's.
-  return UniqueModule(LoadLibraryExA(request.library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  return UniqueModule(
+      LoadLibraryExA(request.library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 // The return register, or the reason the function was not called.

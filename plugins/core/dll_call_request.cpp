@@ -2,6 +2,7 @@
 
 #include "setup/core/ansi_case.h"
 #include "setup/core/comma_text.h"
+#include "setup/core/folded_text.h"
 #include "setup/engine/variables.h"
 
 namespace zev::plugins {
@@ -59,8 +60,9 @@ std::optional<DllCallArgument> ReadArgument(std::string_view typeText, std::stri
 
 std::optional<LibraryLocation> LocateLibrary(std::string_view library) {
   if (library.empty()) return std::nullopt;
-  const bool drive = library.size() >= 3 && library[1] == ':' && IsSeparator(library[2]) &&
-                     ((library[0] >= 'A' && library[0] <= 'Z') || (library[0] >= 'a' && library[0] <= 'z'));
+  const char letter = FoldAscii(library[0]);
+  const bool drive = library.size() >= 3 && letter >= 'A' && letter <= 'Z' && library[1] == ':' &&
+                     IsSeparator(library[2]);
   const bool unc = library.size() >= 3 && IsSeparator(library[0]) && IsSeparator(library[1]);
   if (drive || unc) return LibraryLocation::FullPath;
   if (library.find_first_of("\\/:") != std::string_view::npos) return std::nullopt;

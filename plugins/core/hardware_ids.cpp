@@ -20,7 +20,8 @@ std::vector<std::string_view> MultiStringItems(std::string_view data) {
 bool HasIdWithPrefix(std::string_view multiString, std::string_view prefix) {
   if (prefix.empty()) return false;
   for (std::string_view id : MultiStringItems(multiString))
-    if (id.size() >= prefix.size() && FoldedEqual{}(id.substr(0, prefix.size()), prefix)) return true;
+    if (id.size() >= prefix.size() && FoldedEqual{}(id.substr(0, prefix.size()), prefix))
+      return true;
   return false;
 }
 

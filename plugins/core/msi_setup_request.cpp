@@ -30,7 +30,8 @@ bool IsProductCode(std::string_view text) {
   return true;
 }
 
-MsiSetupParse ParseMsiSetupRequest(std::string_view parameterText, const PluginVariables& variables) {
+MsiSetupParse ParseMsiSetupRequest(std::string_view parameterText,
+                                   const PluginVariables& variables) {
   const std::vector<std::string> fields = SplitCommaText(parameterText);
   MsiSetupParse parse;
   constexpr std::size_t kResultField = 6;

@@ -40,7 +40,8 @@ struct MsiSetupParse {
   std::string errorVariable;
 };
 
-MsiSetupParse ParseMsiSetupRequest(std::string_view parameterText, const PluginVariables& variables);
+MsiSetupParse ParseMsiSetupRequest(std::string_view parameterText,
+                                   const PluginVariables& variables);
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with hexadecimal digits.
 bool IsProductCode(std::string_view text);

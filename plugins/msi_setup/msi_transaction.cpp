@@ -60,7 +60,8 @@ std::uint32_t RunMsiTransaction(const MsiSetupRequest& request) {
   const win32::UniqueModule library = win32::LoadSystemLibrary("msi.dll");
   auto setInternal = FindFunction<msi::SetInternalUiFunction>(library.Get(), "MsiSetInternalUI");
   auto enableLog = FindFunction<msi::EnableLogFunction>(library.Get(), "MsiEnableLogA");
-  auto configure = FindFunction<ConfigureProductExFunction>(library.Get(), "MsiConfigureProductExA");
+  auto configure =
+      FindFunction<ConfigureProductExFunction>(library.Get(), "MsiConfigureProductExA");
   auto install = FindFunction<msi::InstallProductFunction>(library.Get(), "MsiInstallProductA");
   if (!setInternal || !enableLog || !configure || !install) return kServiceFailure;
 

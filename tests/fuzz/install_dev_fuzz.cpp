@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto plan = zev::plugins::PlanInstallDev(version, flags, folder, inf, hardwareId);
   if (!plan) return 0;
   const std::string_view path = plan->infPath;
-  if (!path.starts_with(folder) || !path.ends_with(inf) || path.size() > folder.size() + inf.size() + 1)
+  const bool joined = path.starts_with(folder) && path.ends_with(inf) &&
+                      path.size() <= folder.size() + inf.size() + 1;
+  if (!joined)
     std::abort();
   if (inf.find_first_of("\\/:") != std::string_view::npos) std::abort();
   return 0;

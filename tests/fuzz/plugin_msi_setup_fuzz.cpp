@@ -20,12 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const MsiSetupParse parse = ParseMsiSetupRequest(parameters, variables);
   if (!parse.request) {
     if (parse.error.empty()) std::abort();
-    StoreMsiOutcome(variables, parse.resultVariable, parse.errorVariable, MsiOutcome::Error, parse.error);
+    StoreMsiOutcome(variables, parse.resultVariable, parse.errorVariable, MsiOutcome::Error,
+                    parse.error);
     return 0;
   }
   const MsiSetupRequest& request = *parse.request;
-  if (request.changeInstalledProduct ? !IsProductCode(request.productCode) : request.packagePath.empty())
-    std::abort();
+  const bool named = request.changeInstalledProduct ? IsProductCode(request.productCode)
+                                                   : !request.packagePath.empty();
+  if (!named) std::abort();
   const std::uint32_t code = size > 0 ? data[0] * 16u : 0;
   StoreMsiOutcome(variables, request.resultVariable, request.errorVariable,
                   ClassifyInstallerCode(code, request.notInstalledIsError), "text");

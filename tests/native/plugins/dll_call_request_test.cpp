@@ -110,7 +110,8 @@ TEST(DllCallRequestTest, TakesUpToTheMostArguments) {
   };
   const auto most = ParseDllCallRequest(textWith(kMaxDllCallArguments), kVariables);
   ASSERT_TRUE(most.request) << most.error;
-  EXPECT_EQ(most.request->arguments.back().number, static_cast<std::int32_t>(kMaxDllCallArguments - 1));
+  EXPECT_EQ(most.request->arguments.back().number,
+            static_cast<std::int32_t>(kMaxDllCallArguments - 1));
   const auto tooMany = ParseDllCallRequest(textWith(kMaxDllCallArguments + 1), kVariables);
   EXPECT_FALSE(tooMany.request);
   EXPECT_EQ(tooMany.error, "more than 16 arguments");
