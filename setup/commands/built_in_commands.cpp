@@ -5,6 +5,7 @@
 #include "setup/commands/file_commands.h"
 #include "setup/commands/installation_commands.h"
 #include "setup/commands/installer_commands.h"
+#include "setup/commands/program_commands.h"
 #include "setup/commands/registry_commands.h"
 #include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
@@ -19,6 +20,7 @@ void AddBuiltInCommands(CommandTable& table) {
   table.Add(FileCommands());
   table.Add(InstallationCommands());
   table.Add(InstallerCommands());
+  table.Add(ProgramCommands());
   table.Add(RegistryCommands());
   table.Add(SystemInfoCommands());
   table.Add(SystemSettingsCommands());

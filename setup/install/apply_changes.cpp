@@ -7,6 +7,7 @@
 #include "setup/install/engine_cache_keeping.h"
 #include "setup/install/installer_worker.h"
 #include "setup/install/product_registration.h"
+#include "setup/install/setup_sources.h"
 #include "setup/install/transaction_planner.h"
 #include "setup/platform/error.h"
 #include "setup/platform/text_util.h"
@@ -19,22 +20,11 @@ struct Sources {
   std::string sourceFolder;
 };
 
-// The folder of the installed product's registered uninstaller, or the media folder the command
-// line names.
-std::string InstalledSourceFolder(EngineContext& context) {
-  const std::string& mediaFolder = context.process.CommandLine().mediaFolderOverride;
-  if (!mediaFolder.empty()) return WithTrailingBackslash(mediaFolder);
-  const bool machineWide = context.PerMachine() || !context.NtFamily();
-  const std::string uninstaller = context.RegisteredUninstaller(
-      machineWide ? platform::RegistryRoot::LocalMachine : platform::RegistryRoot::CurrentUser);
-  return uninstaller.empty() ? std::string() : FolderOf(uninstaller);
-}
-
 class Transaction {
  public:
   Transaction(Command& command, TransactionKind kind, std::string resultName)
       : command_(command), context_(command.Context()), vars_(command.Vars()), kind_(kind),
-        resultName_(std::move(resultName)), productCode_(vars_.GetVariable("PRODUCTCODE")) {}
+        resultName_(std::move(resultName)) {}
 
   void Run() {
     if (!FindSources()) {
@@ -77,17 +67,13 @@ class Transaction {
  private:
   std::string Origin() const { return ResultOrigin(command_.Name()); }
 
-  bool HoldsProductFile(const std::string& folder) const {
-    return !folder.empty() && context_.platform.files.FileExists(folder + productCode_);
-  }
-
   // False when the user (or silence) gave up looking for the sources.
   bool FindSources() {
     const int mediaMode = context_.Script().mediaMode;
     sources_.dataFolder = WithTrailingBackslash(vars_.ExpandPath(vars_.GetVariable("DATADIR")));
     sources_.sourceFolder = InstalledSourceFolder(context_);
-    const bool dataValid = HoldsProductFile(sources_.dataFolder);
-    const bool sourceValid = HoldsProductFile(sources_.sourceFolder);
+    const bool dataValid = HoldsProductFile(context_, sources_.dataFolder);
+    const bool sourceValid = HoldsProductFile(context_, sources_.sourceFolder);
     if (mediaMode == 3 && !sourceValid && dataValid) sources_.sourceFolder = sources_.dataFolder;
     const bool relevantValid = mediaMode == 3 ? sourceValid : dataValid;
     const bool patch = kind_ == TransactionKind::Patch;
@@ -97,19 +83,9 @@ class Transaction {
   }
 
   bool AskForSources() {
-    if (vars_.Silent()) return false;
-    for (;;) {
-      std::optional<std::string> chosen = context_.platform.windows.BrowseForFolder(
-          context_.Dialogs().ScriptWindow(), context_.messages.Get(Msg::LocateSources));
-      if (!chosen) return false;
-      const std::string folder = WithTrailingBackslash(*chosen);
-      for (const std::string& candidate : {folder, folder + "data\\"}) {
-        if (HoldsProductFile(candidate)) {
-          sources_.dataFolder = candidate;
-          return true;
-        }
-      }
-    }
+    const std::optional<std::string> folder = install::AskForSources(context_);
+    if (folder) sources_.dataFolder = *folder;
+    return folder.has_value();
   }
 
   TransactionResults RunWorker(InstallPlan plan) {
@@ -159,7 +135,6 @@ class Transaction {
   Variables& vars_;
   const TransactionKind kind_;
   const std::string resultName_;
-  const std::string productCode_;
   Sources sources_;
 };
 

@@ -4,6 +4,7 @@
 #include "setup/platform/installer.h"
 #include "setup/platform/libraries.h"
 #include "setup/platform/machine_info.h"
+#include "setup/platform/processes.h"
 #include "setup/platform/registry.h"
 #include "setup/platform/system_facts.h"
 #include "setup/platform/system_info.h"
@@ -25,6 +26,7 @@ struct Platform {
   Installer& installer;
   UiLoop& loop;
   WindowSystem& windows;
+  Processes& processes;
 };
 
 }  // namespace zev::platform

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "setup/commands/built_in_commands.h"
+#include "setup/commands/plugin_host.h"
 #include "setup/core/setup_process.h"
 #include "setup/engine/engine_context.h"
 #include "setup/engine/engine_script_host.h"
@@ -11,6 +12,7 @@
 #include "setup/platform/win32/win32_installer.h"
 #include "setup/platform/win32/win32_libraries.h"
 #include "setup/platform/win32/win32_machine_info.h"
+#include "setup/platform/win32/win32_processes.h"
 #include "setup/platform/win32/win32_system_facts.h"
 #include "setup/platform/win32/win32_registry.h"
 #include "setup/platform/win32/win32_system_info.h"
@@ -33,8 +35,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   zev::win32::Win32MachineInfo machine;
   zev::win32::Win32SystemFacts facts;
   zev::win32::Win32Installer installer;
+  zev::win32::Win32Processes processes;
   zev::platform::Platform platform{files,   system, archives,  libraries, registry,
-                                   machine, facts,  installer, loop,      windows};
+                                   machine, facts,  installer, loop,      windows, processes};
 
   zev::SetupProcess process(files, system);
   zev::EngineContext context(platform, process);
@@ -42,6 +45,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   context.Use(static_cast<zev::DialogService&>(dialogs));
   context.Use(static_cast<zev::ProgressService&>(dialogs));
   context.Use(static_cast<zev::BackgroundService&>(dialogs));
+  zev::LibraryPlugins plugins(context);
+  context.Use(plugins);
   zev::EngineScriptHost engine(context);
   zev::AddBuiltInCommands(engine.Commands());
   zev::Startup startup(platform, process, engine);

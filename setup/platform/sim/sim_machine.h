@@ -7,6 +7,7 @@
 #include "setup/platform/sim/sim_installer.h"
 #include "setup/platform/sim/sim_libraries.h"
 #include "setup/platform/sim/sim_machine_info.h"
+#include "setup/platform/sim/sim_processes.h"
 #include "setup/platform/sim/sim_registry.h"
 #include "setup/platform/sim/sim_system_facts.h"
 #include "setup/platform/sim/sim_system_info.h"
@@ -27,7 +28,8 @@ class SimMachine {
         registry(system),
         machine(system),
         facts(system, machine, files),
-        platform{files, system, archives, libraries, registry, machine, facts, installer, loop, windows} {
+        processes(files),
+        platform{files, system, archives, libraries, registry, machine, facts, installer, loop, windows, processes} {
     // Only an administrator of the NT family reaches the pending list in HKLM.
     files.acceptsDeletionsAtRestart = [this] { return machine.IsAdministrator(); };
   }
@@ -46,6 +48,7 @@ class SimMachine {
   SimMachineInfo machine;
   SimSystemFacts facts;
   SimInstaller installer;
+  SimProcesses processes;
   platform::Platform platform;
 };
 

@@ -92,6 +92,8 @@ TEST(CatalogueTest, NamesOutsideTheCatalogueDoNothing) {
 
 TEST(CatalogueTest, APluginCommandWithoutPluginLibrariesSaysSo) {
   CommandHarness h;
+  AbsentPlugins none;
+  h.context.Use(none);
   h.Run({{"Call DLL Function", {"params", "UsbPresence.dll"}}}, testing::TestHeader({"call dll function"}));
   ASSERT_EQ(h.machine.windows.messageBoxes.size(), 1u);
   EXPECT_EQ(h.machine.windows.messageBoxes[0].text, NotAvailable("Call DLL Function", 1));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/commands/built_in_commands.h"
+#include "setup/commands/plugin_host.h"
 #include "setup/engine/engine_context.h"
 #include "setup/engine/engine_script_host.h"
 #include "setup/platform/sim/sim_machine.h"
@@ -33,6 +34,7 @@ class CommandHarness {
     state.supportDir = R"(C:\Temp\zev1\)";
     machine.files.WriteText(state.supportDir + "setup.msi", "database");
     AddBuiltInCommands(host.Commands());
+    context.Use(plugins);
   }
   CommandHarness(const CommandHarness&) = delete;
   CommandHarness& operator=(const CommandHarness&) = delete;
@@ -67,6 +69,7 @@ class CommandHarness {
   SetupLog& log = process.log;
   EngineContext context{machine.platform, process};
   EngineScriptHost host{context};
+  LibraryPlugins plugins{context};
 };
 
 }  // namespace zev::testing

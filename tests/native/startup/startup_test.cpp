@@ -356,7 +356,7 @@ TEST_F(StartupTest, UnreadableProgramIsARuntimeError) {
   machine.files.RemoveFile(R"(C:\Setup\setup.exe)");
   platform::Platform platform{machine.files,   machine.system,    machine.archives, moved,
                               machine.registry, machine.machine,   machine.facts,    machine.installer,
-                              machine.loop,     machine.windows};
+                              machine.loop,     machine.windows,   machine.processes};
   Startup startup(platform, process, script);
   EXPECT_EQ(startup.Run(), 11);
   ASSERT_EQ(machine.windows.messageBoxes.size(), 1u);

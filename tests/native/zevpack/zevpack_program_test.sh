@@ -76,7 +76,7 @@ bad() {
 header=$(sed -n 1,6p setup.zevs)
 printf '%s\n\nInstall Files\n  1: absent.txt\n  target-folder: $TARGETDIR$\n' "$header" >absent.zevs
 printf '%s\n\nCreate Folder\n  header: none\n  1: C:\\X\n' "$header" >headerless.zevs
-printf '%s\n\nCopy/Move Local Files\n  1: C:\\a.txt\n  3: C:\\b\\\n' "$header" >copy.zevs
+printf '%s\n\nInstall Service\n  1: C:\\tx880.exe\n  2: TX880\n' "$header" >service.zevs
 printf '%s\n\nGoTo Label\n  label: Nowhere\n' "$header" >broken.zevs
 printf '%s\n\nLabel\n  label: A\n  label: B\n' "$header" >unreadable.zevs
 printf '%s\n\nCreate Folder\n  1: C:\\X\n\n[raw CommandIds]\nterminator:\n' "$header" >damaged.zevs
@@ -94,8 +94,8 @@ bad "command without header" \
   "headerless.zevs:8: Create Folder: the command has no header, and the setup would stop at it with \"Unable to obtain command headers. Please rebuild your project.\"" \
   pack headerless.zevs out
 bad "command zevpack cannot build" \
-  "copy.zevs:8: Copy/Move Local Files: zevpack cannot build this command into the setup database; disable it or use the commands docs/zevpack.md lists" \
-  pack copy.zevs out
+  "service.zevs:8: Install Service: zevpack cannot build this command into the setup database; disable it or use the commands docs/zevpack.md lists" \
+  pack service.zevs out
 bad "script the setup would not run" \
   "broken.zevs:8: the setup would not run this script: LABEL undefined: Nowhere" pack broken.zevs out
 bad "unreadable source" "unreadable.zevs:10: parameter 1 is given twice (also on line 9)" pack unreadable.zevs out

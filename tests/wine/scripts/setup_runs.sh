@@ -87,6 +87,18 @@ check_code_source() {
   done
   command_source 'Terminate with Exit Code' '$CODE$'
 }
+# code_checks_held CODE [WHAT]: reports the script's own checks from its exit code, recording a
+# failure (fail) for a wrong one.
+code_checks_held() {
+  local code=$1 what=${2:+$2: }
+  if [[ $code == 4096 ]]; then
+    echo "ok   ${what}every answer as expected"
+    return 0
+  fi
+  fail "${what}exit code '$code'"
+  checks_failed "$code"
+  return 1
+}
 checks_failed() {
   local code=$1 check bit=1
   [[ $code =~ ^[0-9]+$ ]] && ((code >= 4096)) || { echo "     the run did not end at its checks"; return; }

@@ -61,12 +61,6 @@ for expectations in \
   zev_wine_set_version setup.exe "$version"
   # shellcheck disable=SC2086  # the answers are separate NAME=VALUE arguments
   code=$(run_setup "$folder" /s $answers "${folders[@]}")
-  if [[ $code == 4096 ]]; then
-    echo "ok   $version: every answer as expected"
-    continue
-  fi
-  failed=1
-  echo "FAIL $version: exit code '$code'"
-  checks_failed "$code"
+  code_checks_held "$code" "$version" || failed=1
 done
 exit "$failed"
