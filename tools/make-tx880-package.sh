@@ -4,8 +4,9 @@
 # driver's size put in, the support files of package/TX880/resources with the plug-in and device
 # libraries, and the ASIO driver as the one file the package installs.
 # Usage: make-tx880-package.sh <win32 build folder> <output folder> [--demo]
-# --demo carries the driver build with the simulated TX880 inside (KsAsioDriver/com/demo), for
-# trying the whole chain without the device.
+# --demo carries the driver build with the simulated TX880 inside (KsAsioDriver/com/demo) and the
+# device library that counts it as present (plugins/demo), for trying the whole chain without the
+# device.
 set -euo pipefail
 build=$(realpath "$1")
 out=$2
@@ -17,14 +18,18 @@ fail() { echo "make-tx880-package.sh: $*" >&2; exit 1; }
 [[ -d $package/resources ]] || fail "no resources in $package"
 
 driver=$build/KsAsioDriver/com/TX880Asio.dll
-[[ $demo == --demo ]] && driver=$build/KsAsioDriver/com/demo/TX880Asio.dll
+presence=$build/plugins/UsbPresence.dll
+if [[ $demo == --demo ]]; then
+  driver=$build/KsAsioDriver/com/demo/TX880Asio.dll
+  presence=$build/plugins/demo/UsbPresence.dll
+fi
 [[ -n $demo && $demo != --demo ]] && fail "unknown option $demo"
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 vid=$(cache_value TX880_USB_VENDOR_ID | tr a-f A-F)
 pid=$(cache_value TX880_USB_PRODUCT_ID | tr a-f A-F)
 [[ $vid =~ ^[0-9A-F]{4}$ && $pid =~ ^[0-9A-F]{4}$ ]] || fail "no USB ids in $build/CMakeCache.txt"
-for file in "$driver" "$build/setup/startup/zevstub.exe" "$build/zevlib/zev.lib" \
-  "$build"/plugins/{CallDllFunction,MsiSetup,UsbPresence,InfDeploy}.dll; do
+for file in "$driver" "$presence" "$build/setup/startup/zevstub.exe" "$build/zevlib/zev.lib" \
+  "$build"/plugins/{CallDllFunction,MsiSetup,InfDeploy}.dll; do
   [[ -f $file ]] || fail "$file is missing (build the win32 preset first)"
 done
 
@@ -32,7 +37,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/support" "$work/files"
 cp -p "$package"/resources/* "$work/support/"
-cp -p "$build"/plugins/{CallDllFunction,MsiSetup,UsbPresence,InfDeploy}.dll "$work/support/"
+cp -p "$build"/plugins/{CallDllFunction,MsiSetup,InfDeploy}.dll "$presence" "$work/support/"
 cp -p "$driver" "$work/files/TX880Asio.dll"
 size=$(stat -c %s "$work/files/TX880Asio.dll")
 sed "s/@USB_VID@/$vid/g; s/@USB_PID@/$pid/g; s/@ASIO_SIZE@/$size/g" "$package/setup.zevs" >"$work/setup.zevs"
