@@ -157,7 +157,7 @@ object Maintenance: TForm
     Width = 440
     Height = 13
     AutoSize = False
-    Caption = '$TITLE$ is installed on this computer. What do you want Setup to do?'
+    Caption = 'Setup found $TITLE$ on this computer. What do you want it to do?'
     WordWrap = True
   end
   object RepairRadio: TRzRadioButton

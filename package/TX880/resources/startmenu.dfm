@@ -45,7 +45,7 @@ object StartMenu: TForm
       Width = 392
       Height = 26
       AutoSize = False
-      Caption = 'Choose where Setup installs $TITLE$ and where it puts its shortcuts.'
+      Caption = 'Choose where Setup installs $TITLE$ and its shortcuts.'
       WordWrap = True
     end
     object BannerImage: TImage
