@@ -11,9 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-bash scripts/install-deps.sh
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$(nproc)"
+bash scripts/build-win32.sh
 
 build=$root/build/win32
 package=$build/package/TX880-demo

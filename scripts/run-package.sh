@@ -6,9 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-bash scripts/install-deps.sh
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$(nproc)"
+bash scripts/build-win32.sh
 
 export ZEV_SOURCE_DIR=$root
 source tests/wine/harness.sh
