@@ -206,7 +206,7 @@ object Finish: TForm
       Height = 270
       BevelOuter = bvNone
       Color = clWhite
-      TabOrder = 0
+      TabOrder = 1
       Visible = False
       object RemovedTitle: TLabel
         Left = 16
@@ -240,7 +240,7 @@ object Finish: TForm
       Height = 270
       BevelOuter = bvNone
       Color = clWhite
-      TabOrder = 0
+      TabOrder = 2
       Visible = False
       object RebootTitle: TLabel
         Left = 16
@@ -283,7 +283,7 @@ object Finish: TForm
       Height = 270
       BevelOuter = bvNone
       Color = clWhite
-      TabOrder = 0
+      TabOrder = 3
       Visible = False
       object ErrorTitle: TLabel
         Left = 16
@@ -341,7 +341,7 @@ object Finish: TForm
       Height = 270
       BevelOuter = bvNone
       Color = clWhite
-      TabOrder = 0
+      TabOrder = 4
       Visible = False
       object CancelTitle: TLabel
         Left = 16
