@@ -184,14 +184,14 @@ object Finish: TForm
         Left = 16
         Top = 80
         Width = 300
-        Height = 13
+        Height = 26
         AutoSize = False
         Caption = 'Setup has installed $TITLE$ on your computer.'
         WordWrap = True
       end
       object CompleteUse: TLabel
         Left = 16
-        Top = 106
+        Top = 119
         Width = 300
         Height = 26
         AutoSize = False
@@ -227,7 +227,7 @@ object Finish: TForm
         Left = 16
         Top = 80
         Width = 300
-        Height = 13
+        Height = 26
         AutoSize = False
         Caption = 'Setup has removed $TITLE$ from your computer.'
         WordWrap = True
