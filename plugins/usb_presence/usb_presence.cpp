@@ -49,9 +49,15 @@ std::string HardwareIds(HDEVINFO set, SP_DEVINFO_DATA& device) {
 }
 
 std::int32_t CountPresent(std::string_view prefix) {
-  const DeviceList devices;
-  if (!devices.Valid()) return 0;
   std::int32_t count = 0;
+#ifdef TX880_SIMULATED_VID
+  // The demo package's build: the simulated TX880's audio and MIDI interfaces are present too.
+  for (const char* id : {"USB\\VID_" TX880_SIMULATED_VID "&PID_" TX880_SIMULATED_PID "&MI_00",
+                         "USB\\VID_" TX880_SIMULATED_VID "&PID_" TX880_SIMULATED_PID "&MI_06"})
+    if (HasIdWithPrefix(std::string(id) + '\0', prefix)) ++count;
+#endif
+  const DeviceList devices;
+  if (!devices.Valid()) return count;
   SP_DEVINFO_DATA device{};
   device.cbSize = sizeof(device);
   for (DWORD index = 0; SetupDiEnumDeviceInfo(devices.Get(), index, &device); ++index) {

@@ -5,6 +5,7 @@
 #include "setup/commands/file_commands.h"
 #include "setup/commands/installation_commands.h"
 #include "setup/commands/installer_commands.h"
+#include "setup/commands/media_commands.h"
 #include "setup/commands/program_commands.h"
 #include "setup/commands/registry_commands.h"
 #include "setup/commands/string_commands.h"
@@ -20,6 +21,7 @@ void AddBuiltInCommands(CommandTable& table) {
   table.Add(FileCommands());
   table.Add(InstallationCommands());
   table.Add(InstallerCommands());
+  table.Add(MediaCommands());
   table.Add(ProgramCommands());
   table.Add(RegistryCommands());
   table.Add(SystemInfoCommands());

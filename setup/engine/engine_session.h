@@ -13,6 +13,14 @@ namespace zev {
 // the persistent-variable names, the Windows Installer property list and the 64-bit mode. The
 // bootstrap fills them from an installed product's state file, the commands change them, and
 // the end of the run saves them.
+// What the script's "Web Media Block" commands recorded: every URL in order, and the archive
+// and password of the last block.
+struct WebMediaState {
+  std::vector<std::string> urls;
+  std::string archivePath;
+  std::string archivePassword;
+};
+
 struct EngineSession {
   ComponentTable components;
   // Names of the variables kept in the engine state file, in the order first marked.
@@ -34,6 +42,8 @@ struct EngineSession {
   // What the last "Apply Changes" of the run did; decides how the state file is saved.
   enum class Apply { None, Installed, Removed };
   Apply lastApply = Apply::None;
+
+  WebMediaState webMedia;
 
   // The installed product's cache folder name where it is not the revision code (a patch run,
   // media mode 3); empty until known.

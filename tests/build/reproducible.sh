@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Reproducible builds: the shipped Windows binaries (zevstub.exe, zev.lib, TX880Asio.dll and
-# the four plug-in and support libraries of the win32 preset, TX880Asio.dll of the win64
+# Reproducible builds: the shipped Windows binaries (zevstub.exe, zev.lib, TX880Asio.dll, the
+# four plug-in and support libraries and the demo package's two of the win32 preset, TX880Asio.dll of the win64
 # preset) built from this tree into its own build/<preset> and from a copy of the tree at
 # another path into the copy's build folder must be equal byte for byte. Only those targets
 # are built (the tree's own builds are brought up to date, the copy is built afresh), not the
@@ -13,12 +13,13 @@ work=${1:-$(mktemp -d "${TMPDIR:-/tmp}/zev-repro.XXXXXX")}
 copy=$work/another/path/to/the/tree
 jobs=$(nproc)
 declare -A targets=(
-  [win32]="zevstub zevlib TX880Asio CallDllFunction MsiSetup UsbPresence InfDeploy"
+  [win32]="zevstub zevlib TX880Asio TX880AsioDemo CallDllFunction MsiSetup UsbPresence UsbPresenceDemo InfDeploy"
   [win64]="TX880Asio")
 shipped=(win32/setup/startup/zevstub.exe win32/zevlib/zev.lib
          win32/KsAsioDriver/com/TX880Asio.dll win64/KsAsioDriver/com/TX880Asio.dll
          win32/plugins/CallDllFunction.dll win32/plugins/MsiSetup.dll
-         win32/plugins/UsbPresence.dll win32/plugins/InfDeploy.dll)
+         win32/plugins/UsbPresence.dll win32/plugins/InfDeploy.dll
+         win32/KsAsioDriver/com/demo/TX880Asio.dll win32/plugins/demo/UsbPresence.dll)
 
 # The tree as it stands (committed or not, ignored files left out).
 rm -rf "$copy"

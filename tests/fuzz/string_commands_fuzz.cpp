@@ -1,13 +1,15 @@
-// The string commands' text work on any input: no crash, no hang, and results of the shapes the
+// The string commands' text work (and the web media password's reading) on any input: no crash, no hang, and results of the shapes the
 // commands promise. Input: one byte of options (mode in bits 0-2, trim, ignore case, all), then
 // the text, NUL, the delimiter or find text, NUL, the replacement.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "setup/commands/long_path.h"
+#include "setup/commands/media_commands.h"
 #include "setup/commands/text_parts.h"
 #include "setup/core/ansi_case.h"
 #include "setup/core/path_parts.h"
@@ -88,6 +90,12 @@ void CheckCase(std::string_view text) {
   Require(zev::AnsiUpperCase(lower) == upper && zev::AnsiLowerCase(upper) == lower);
 }
 
+// A stored web media password: half the length when it reads, else nothing.
+void CheckPassword(std::string_view stored) {
+  const std::optional<std::string> password = zev::UnscrambledPassword(stored);
+  Require(!password || password->size() * 2 == stored.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -103,5 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckReplace(text, delimiter, replacement, ignoreCase, (options & 32) != 0);
   CheckPath(text);
   CheckCase(text);
+  CheckPassword(text);
   return 0;
 }
