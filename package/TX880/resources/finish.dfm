@@ -184,14 +184,14 @@ object Finish: TForm
         Left = 16
         Top = 80
         Width = 300
-        Height = 13
+        Height = 26
         AutoSize = False
         Caption = 'Setup has installed $TITLE$ on your computer.'
         WordWrap = True
       end
       object CompleteUse: TLabel
         Left = 16
-        Top = 106
+        Top = 119
         Width = 300
         Height = 26
         AutoSize = False
@@ -206,7 +206,7 @@ object Finish: TForm
       Height = 270
       BevelOuter = bvNone
       Color = clWhite
-      TabOrder = 0
+      TabOrder = 1
       Visible = False
       object RemovedTitle: TLabel
         Left = 16
@@ -227,7 +227,7 @@ object Finish: TForm
         Left = 16
         Top = 80
         Width = 300
-        Height = 13
+        Height = 26
         AutoSize = False
         Caption = 'Setup has removed $TITLE$ from your computer.'
         WordWrap = True
@@ -240,7 +240,7 @@ object Finish: TForm
       Height = 270
       BevelOuter = bvNone
       Color = clWhite
-      TabOrder = 0
+      TabOrder = 2
       Visible = False
       object RebootTitle: TLabel
         Left = 16
@@ -283,7 +283,7 @@ object Finish: TForm
       Height = 270
       BevelOuter = bvNone
       Color = clWhite
-      TabOrder = 0
+      TabOrder = 3
       Visible = False
       object ErrorTitle: TLabel
         Left = 16
@@ -341,7 +341,7 @@ object Finish: TForm
       Height = 270
       BevelOuter = bvNone
       Color = clWhite
-      TabOrder = 0
+      TabOrder = 4
       Visible = False
       object CancelTitle: TLabel
         Left = 16

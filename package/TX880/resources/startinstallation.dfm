@@ -239,7 +239,7 @@ object StartInstallation: TForm
     Width = 497
     Height = 250
     BevelOuter = bvNone
-    TabOrder = 4
+    TabOrder = 5
     Visible = False
     object RepairReadyText: TLabel
       Left = 28
@@ -272,7 +272,7 @@ object StartInstallation: TForm
     Width = 497
     Height = 250
     BevelOuter = bvNone
-    TabOrder = 4
+    TabOrder = 6
     Visible = False
     object RemoveReadyText: TLabel
       Left = 28
