@@ -36,7 +36,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/support" "$work/files"
-cp -p "$package"/resources/* "$work/support/"
+# The resources' README describes them for us; the setup has no use for it.
+find "$package/resources" -maxdepth 1 -type f ! -name README.md -exec cp -p {} "$work/support/" \;
 cp -p "$build"/plugins/{CallDllFunction,MsiSetup,InfDeploy}.dll "$presence" "$work/support/"
 cp -p "$driver" "$work/files/TX880Asio.dll"
 size=$(stat -c %s "$work/files/TX880Asio.dll")

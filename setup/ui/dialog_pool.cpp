@@ -179,7 +179,7 @@ void DialogPool::Prepare(const std::string& key) {
 }
 
 FeatureContext DialogPool::FeaturesOf(DialogForm& form) {
-  return {form, context_.session.components, context_.messages, context_.variables};
+  return {form, context_.session.components, context_.messages, context_.variables, context_.platform.facts};
 }
 
 Binding DialogPool::BindingFor(DialogForm& form) {

@@ -1,5 +1,10 @@
 #include "setup/ui/feature_controls.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "setup/core/path_parts.h"
 #include "setup/platform/error.h"
 #include "setup/platform/text_util.h"
 
@@ -84,15 +89,24 @@ std::string Grouped(std::uint64_t number) {
   return digits;
 }
 
+// The bytes free to this user on the drive of TARGETDIR; an Error when the drive does not say.
+std::int64_t FreeSpace(FeatureContext& context) {
+  const std::string target = context.variables.ExpandPath(context.variables.GetVariable("TARGETDIR"));
+  const std::string_view drive = DriveOf(target);
+  if (drive.empty()) throw Error("The target folder " + target + " names no drive");
+  const std::optional<platform::DiskSpace> space = context.facts.DiskSpaceOf(std::string(drive) + "\\");
+  if (!space) throw Error("The free space of " + std::string(drive) + " is not known");
+  return static_cast<std::int64_t>(std::min<std::uint64_t>(space->freeToCaller, INT64_MAX));
+}
+
 std::string InformationText(FeatureContext& context, std::int64_t tag) {
   const std::string& focused = context.form.focusedComponent;
   switch (tag) {
     case 2: return TextToNewlines(context.components.Description(focused));
     case 3: return SizeText(context.components.SizeOf(focused), context.messages);
     case 4: return SizeText(context.components.TotalSize(), context.messages);
-    default:
-      // Free space needs the drive's facts, which this build does not ask yet.
-      throw Error("The free space of the target drive is not known");
+    case 5: return SizeText(FreeSpace(context), context.messages);
+    default: return SizeText(FreeSpace(context) - context.components.TotalSize(), context.messages);
   }
 }
 

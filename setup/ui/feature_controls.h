@@ -1,4 +1,5 @@
 #pragma once
+#include "setup/platform/system_facts.h"
 // The controls that show the component table: the feature list (a check list with Tag 1), the
 // feature tree (a tree view with Tag 1) and the information texts (static texts with Tags 2 to
 // 6) about the component the user last picked.
@@ -17,6 +18,8 @@ struct FeatureContext {
   ComponentTable& components;
   const EngineMessages& messages;
   Variables& variables;
+  // The free space of the target folder's drive.
+  platform::SystemFacts& facts;
 };
 
 // Prepare: Tag-1 check lists and tree views filled from the table.

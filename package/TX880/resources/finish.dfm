@@ -193,7 +193,7 @@ object Finish: TForm
         Left = 16
         Top = 119
         Width = 300
-        Height = 26
+        Height = 39
         AutoSize = False
         Caption = 'Music programs can now play and record through the TX880: choose its ASIO driver in their audio settings.'
         WordWrap = True

@@ -155,7 +155,7 @@ object Maintenance: TForm
     Left = 28
     Top = 72
     Width = 440
-    Height = 13
+    Height = 26
     AutoSize = False
     Caption = 'Setup found $TITLE$ on this computer. What do you want it to do?'
     WordWrap = True

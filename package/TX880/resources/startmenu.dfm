@@ -189,30 +189,30 @@ object StartMenu: TForm
   object RequiredLabel: TLabel
     Left = 40
     Top = 164
-    Width = 90
+    Width = 100
     Height = 13
     Caption = 'Space required:'
   end
   object RequiredText: TStaticText
-    Left = 130
+    Left = 142
     Top = 164
-    Width = 100
+    Width = 96
     Height = 17
     AutoSize = False
     TabOrder = 5
     Tag = 4
   end
   object AvailableLabel: TLabel
-    Left = 250
+    Left = 244
     Top = 164
-    Width = 90
+    Width = 100
     Height = 13
     Caption = 'Space available:'
   end
   object AvailableText: TStaticText
-    Left = 344
+    Left = 348
     Top = 164
-    Width = 112
+    Width = 108
     Height = 17
     AutoSize = False
     TabOrder = 6

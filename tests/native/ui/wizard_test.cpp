@@ -693,7 +693,7 @@ TEST_F(WizardTest, TheFeatureListTreeAndInformationTextsShowTheComponentTable) {
                                  "    Left = 110\n    Top = 40\n    Width = 100\n    Height = 80\n    Tag = 1\n"
                                  "  end\n" +
                                      text("About", 2, 40) + text("Own", 3, 60) + text("Needed", 4, 80) +
-                                     text("Free", 5, 100)));
+                                     text("Free", 5, 100) + text("Left", 6, 120)));
   h.AddProbe("Comment", [&](Command&) {
     ComponentTable& table = h.context.session.components;
     table.Define("Driver", true, "The ASIO driver");
@@ -712,7 +712,7 @@ TEST_F(WizardTest, TheFeatureListTreeAndInformationTextsShowTheComponentTable) {
     for (std::size_t i = 0; i < list.items->size(); ++i) line += (*list.itemChecks)[i] ? "[x]" : "[ ]", line += (*list.items)[i] + " ";
     line += "| ";
     for (const std::string& node : *tree.items) line += node + " ";
-    for (const char* info : {"About", "Own", "Needed", "Free"}) line += "| " + *w.Read(info).text + " ";
+    for (const char* info : {"About", "Own", "Needed", "Free", "Left"}) line += "| " + *w.Read(info).text + " ";
     seen.push_back(line);
   };
   h.machine.windows.user.steps = {[&](SimDialogWindow& w) {
@@ -724,9 +724,11 @@ TEST_F(WizardTest, TheFeatureListTreeAndInformationTextsShowTheComponentTable) {
   }};
   RunScript({{"Comment", {}}, Page("select")});
   EXPECT_EQ(seen, (std::vector<std::string>{
-                      // The free space is not known to this build: its text stays empty.
-                      "[x]Driver [ ]Docs | Driver Driver\\Panel Docs | The ASIO driver | 1,953 KB | 2,246 KB |  ",
-                      "[x]Driver [x]Docs | Driver Driver\\Panel Docs | Its settings\r\npanel | 300,000 bytes | 2,249 KB |  ",
+                      // Drive C: of the simulated machine has 12 GB free.
+                      "[x]Driver [ ]Docs | Driver Driver\\Panel Docs | The ASIO driver | 1,953 KB | 2,246 KB | 12,288 MB "
+                      "| 12,285 MB ",
+                      "[x]Driver [x]Docs | Driver Driver\\Panel Docs | Its settings\r\npanel | 300,000 bytes | 2,249 KB | "
+                      "12,288 MB | 12,285 MB ",
                   }));
   EXPECT_TRUE(h.context.session.components.IsSelected("Docs"));
 }
