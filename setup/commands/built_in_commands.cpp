@@ -5,6 +5,8 @@
 #include "setup/commands/file_commands.h"
 #include "setup/commands/installation_commands.h"
 #include "setup/commands/installer_commands.h"
+#include "setup/commands/message_commands.h"
+#include "setup/commands/reboot_commands.h"
 #include "setup/commands/registry_commands.h"
 #include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
@@ -19,6 +21,8 @@ void AddBuiltInCommands(CommandTable& table) {
   table.Add(FileCommands());
   table.Add(InstallationCommands());
   table.Add(InstallerCommands());
+  table.Add(MessageCommands());
+  table.Add(RebootCommands());
   table.Add(RegistryCommands());
   table.Add(SystemInfoCommands());
   table.Add(SystemSettingsCommands());

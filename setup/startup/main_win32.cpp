@@ -42,6 +42,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   context.Use(static_cast<zev::DialogService&>(dialogs));
   context.Use(static_cast<zev::ProgressService&>(dialogs));
   context.Use(static_cast<zev::BackgroundService&>(dialogs));
+  context.Use(static_cast<zev::TrayService&>(dialogs));
   zev::EngineScriptHost engine(context);
   zev::AddBuiltInCommands(engine.Commands());
   zev::Startup startup(platform, process, engine);
