@@ -16,10 +16,10 @@ folder=$(
     command_source MessageBox 'Remove TX880 driver $OLD$' 'An older driver is installed. Remove it first?' 1 4 FIRST
     command_source MessageBox '$TITLE$ - driver busy' 'The driver is in use. Close your audio programs and retry.' 3 3 SECOND
     command_source 'Set Variable' CODE 100 FALSE
-    command_source If FIRST 0 NO TRUE
+    command_source If FIRST 0 NO FALSE
     command_source Mathematics '$CODE$' 1 0 CODE
     command_source End
-    command_source If SECOND 0 CANCEL TRUE
+    command_source If SECOND 0 CANCEL FALSE
     command_source Mathematics '$CODE$' 2 0 CODE
     command_source End
     command_source 'Terminate with Exit Code' '$CODE$'
