@@ -357,6 +357,8 @@ DialogAnswer DialogPool::Display(std::size_t commandIndex, DialogMode mode) {
 
 void DialogPool::HideCurrent() {
   DialogForm* form = currentKey_.empty() ? nullptr : Find(currentKey_);
+  // A page taken off the screen while the setup is in the tray does not come back with it.
+  if (images_) images_->formToShowOnRestore = nullptr;
   if (form) {
     form->closable = true;
     HideWindowOf(form);

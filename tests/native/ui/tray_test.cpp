@@ -97,6 +97,15 @@ TEST_F(TrayTest, MinimisedToTheTrayAPageDisplayedMeanwhileWaitsForTheUsersClick)
   EXPECT_FALSE(pool.MinimisedToTray());
 }
 
+TEST_F(TrayTest, APageHiddenWhileInTheTrayStaysHiddenWhenTheSetupComesBack) {
+  h.AddProbe("Click Tray", [this](Command&) { h.machine.windows.LiveTray()->UserClick(); });
+  RunScript({SetVar("TITLE", "TX880"), Page("welcome", "FALSE"), Tray(true, false, false, false),
+             Page("license", "FALSE"), {"Hide Dialog", {}}, {"Click Tray", {}}});
+  EXPECT_NE(At("tray click"), Events().size());
+  EXPECT_EQ(At("show license"), Events().size());
+  EXPECT_FALSE(pool.MinimisedToTray());
+}
+
 TEST_F(TrayTest, RemovingTheIconBringsTheScriptsPageBack) {
   RunScript({SetVar("TITLE", "TX880"), Page("welcome", "FALSE"), Tray(true, false, false, false),
              SetVar("INTRAY", "$WINDOWHANDLE$"), Tray(false, false, false, true)});
