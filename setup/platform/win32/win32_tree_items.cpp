@@ -133,7 +133,9 @@ void WriteTree(HWND tree, const ui::ControlState& change, const ui::ControlState
   std::vector<std::string> paths;
   std::vector<HTREEITEM> nodes = Nodes(tree, paths);
   if (merged.itemChecks) {
-    UseNodeImages(tree);
+    // Only a tree whose nodes the program marks shows the images; a folder tree shows none
+    // (its plan's empty list of marks is no marking).
+    if (change.itemChecks && !change.itemChecks->empty()) UseNodeImages(tree);
     for (std::size_t i = 0; i < nodes.size() && i < merged.itemChecks->size(); ++i)
       Mark(tree, nodes[i], (*merged.itemChecks)[i]);
   }

@@ -25,7 +25,7 @@ std::optional<TreeNodeAt> SelectedNode(HWND tree);
 
 // Puts what `change` sets, with the values of `merged` (whose parents come before their
 // children), on the tree. New nodes show expanded. A node's mark (itemChecks) is its image:
-// 1 marked, 0 not, from the tree's image list.
+// 1 marked, 0 not; the images show from the first change that sets the marks.
 void WriteTree(HWND tree, const ui::ControlState& change, const ui::ControlState& merged,
                const std::string& owner);
 
