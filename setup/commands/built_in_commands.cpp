@@ -7,6 +7,8 @@
 #include "setup/commands/installer_commands.h"
 #include "setup/commands/media_commands.h"
 #include "setup/commands/program_commands.h"
+#include "setup/commands/message_commands.h"
+#include "setup/commands/reboot_commands.h"
 #include "setup/commands/registry_commands.h"
 #include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
@@ -23,6 +25,8 @@ void AddBuiltInCommands(CommandTable& table) {
   table.Add(InstallerCommands());
   table.Add(MediaCommands());
   table.Add(ProgramCommands());
+  table.Add(MessageCommands());
+  table.Add(RebootCommands());
   table.Add(RegistryCommands());
   table.Add(SystemInfoCommands());
   table.Add(SystemSettingsCommands());

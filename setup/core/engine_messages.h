@@ -38,6 +38,9 @@ enum class Msg : std::size_t {
   InstallerWarning = 45,
   FilesInUse = 47,
   OutOfDiskSpace = 48,
+  InstallFeatureOnly = 113,
+  InstallWholeFeature = 114,
+  WholeFeatureUnavailable = 115,
 };
 
 class EngineMessages {

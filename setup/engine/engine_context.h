@@ -58,6 +58,7 @@ class EngineContext {
 
   LanguageService& Language() { return *language_; }
   DialogService& Dialogs() { return *dialogs_; }
+  TrayService& Tray() { return *tray_; }
   ProgressService& Progress() { return *progress_; }
   BackgroundService& Background() { return *background_; }
   PluginHost& Plugins() { return *plugins_; }
@@ -66,6 +67,7 @@ class EngineContext {
   // outlive the context.
   void Use(LanguageService& language) { language_ = &language; }
   void Use(DialogService& dialogs) { dialogs_ = &dialogs; }
+  void Use(TrayService& tray) { tray_ = &tray; }
   void Use(ProgressService& progress) { progress_ = &progress; }
   void Use(BackgroundService& background) { background_ = &background; }
   void Use(PluginHost& plugins) { plugins_ = &plugins; }
@@ -84,11 +86,13 @@ class EngineContext {
   std::optional<ScriptLists> script_;
   AbsentLanguage absentLanguage_;
   AbsentDialogs absentDialogs_;
+  AbsentTray absentTray_;
   AbsentProgress absentProgress_;
   AbsentPlugins absentPlugins_;
   PlainBackground plainBackground_{platform.loop};
   LanguageService* language_ = &absentLanguage_;
   DialogService* dialogs_ = &absentDialogs_;
+  TrayService* tray_ = &absentTray_;
   ProgressService* progress_ = &absentProgress_;
   PluginHost* plugins_ = &absentPlugins_;
   BackgroundService* background_ = &plainBackground_;

@@ -19,6 +19,12 @@ DialogAnswer AbsentDialogs::Display(std::size_t, DialogMode) { NotAvailable("Dis
 
 void AbsentDialogs::Hide() { NotAvailable("Hide Dialog"); }
 
+void AbsentTray::ShowTrayIcon(const std::string&) { NotAvailable("System Tray"); }
+void AbsentTray::HideTrayIcon() { NotAvailable("System Tray"); }
+void AbsentTray::MinimiseToTray() { NotAvailable("System Tray"); }
+void AbsentTray::RestoreScriptWindow() { NotAvailable("System Tray"); }
+void AbsentTray::ShowBalloon(const platform::Balloon&, const std::string&) { NotAvailable("MessageBalloon"); }
+
 void PlainBackground::Wait(workers::Worker& worker, const BackgroundWait& how) {
   worker.Start();
   workers::WaitForWorker(loop_, worker, {.watchdog = how.watchdog});

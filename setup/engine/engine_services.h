@@ -69,6 +69,23 @@ class DialogService {
   virtual void FreeDialogs() = 0;
 };
 
+// The notification-area icon and what it does to the wizard's windows ("System Tray",
+// "MessageBalloon"). The commands leave out what silence forbids.
+class TrayService {
+ public:
+  virtual ~TrayService() = default;
+  // Makes the icon visible with the hint (or gives the visible icon the new hint).
+  virtual void ShowTrayIcon(const std::string& hint) = 0;
+  virtual void HideTrayIcon() = 0;
+  // Hides the script window and marks the setup as minimised to the tray.
+  virtual void MinimiseToTray() = 0;
+  // Shows, restores, raises and brings to the foreground the script window; the setup is no
+  // longer minimised to the tray.
+  virtual void RestoreScriptWindow() = 0;
+  // The balloon over the icon, which it makes visible with the hint first.
+  virtual void ShowBalloon(const platform::Balloon& balloon, const std::string& hint) = 0;
+};
+
 // The progress display of the page on screen.
 class ProgressService {
  public:
@@ -132,6 +149,16 @@ class AbsentDialogs : public DialogService {
   platform::WindowHandle ShownWindow() override { return 0; }
   platform::WindowHandle ScriptWindow() override { return 0; }
   void FreeDialogs() override {}
+};
+
+// Without the wizard there is no tray icon either.
+class AbsentTray final : public TrayService {
+ public:
+  void ShowTrayIcon(const std::string&) override;
+  void HideTrayIcon() override;
+  void MinimiseToTray() override;
+  void RestoreScriptWindow() override;
+  void ShowBalloon(const platform::Balloon&, const std::string&) override;
 };
 
 class AbsentProgress final : public ProgressService {

@@ -4,6 +4,7 @@
 #include "setup/engine/engine_state_store.h"
 #include "setup/engine/installation_change.h"
 #include "setup/engine/product_detection.h"
+#include "setup/engine/resume_entry.h"
 #include "setup/platform/error.h"
 #include "setup/platform/file_text.h"
 #include "setup/platform/installer.h"
@@ -14,7 +15,6 @@ namespace zev {
 
 namespace {
 
-constexpr const char* kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\";
 constexpr const char* kInstanceFile = "instance.dat";
 
 using platform::RegistryRoot;
@@ -156,7 +156,7 @@ void RunInitialization::InitializeRun(const std::string& databasePath) {
   // After the patch's saved properties, so that every command starts switched off.
   DisableHeaderedCommands(context_);
   RefreshEngineCache();
-  RemoveResumeEntry();
+  RemoveResumeEntry(context_);
   Set("LANGUAGE", "", kOriginInitialization);
 }
 
@@ -238,15 +238,6 @@ void RunInitialization::PreparePatch(const std::string& databasePath) {
   const std::string statePath = store.StateFilePath(folderName);
   if (store.Load(statePath, ComponentLoad::Replace)) session.components.RecordInstalledSize();
   store.LoadProperties(statePath);
-}
-
-void RunInitialization::RemoveResumeEntry() {
-  const std::string& code = context_.variables.GetVariable("PRODUCTCODE");
-  std::size_t brace = code.find('{');
-  if (brace == std::string::npos || code.size() < brace + 9) return;
-  const std::string name = code.substr(brace + 1, 8);
-  for (RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine})
-    context_.platform.registry.DeleteValue({root, kRunKey}, name);
 }
 
 void RunInitialization::RefreshEngineCache() {

@@ -31,7 +31,6 @@ class RunInitialization {
   void LoadOldData();
   void SetInitializationVariables(const std::string& databasePath);
   void PreparePatch(const std::string& databasePath);
-  void RemoveResumeEntry();
   void Set(std::string_view name, std::string_view value, std::string_view origin);
 
   EngineContext& context_;

@@ -40,6 +40,10 @@ class SystemInfo {
 
   // Ends the process at once with the exit code: no clean-up, no return.
   virtual void EndProcessNow(int exitCode) = 0;
+  // Asks Windows to restart (on the NT family with the shutdown privilege enabled first).
+  // Returns at once; false when Windows refused the request. Windows then asks the running
+  // programs, this one included, to close.
+  virtual bool RequestRestart() = 0;
 
   // Converts ANSI code page text to UTF-16LE code units.
   virtual std::u16string AnsiToUtf16(std::string_view text) = 0;

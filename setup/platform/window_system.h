@@ -1,10 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "setup/platform/geometry.h"
 #include "setup/ui/control_state.h"
@@ -48,6 +50,50 @@ struct DialogEvents {
   // The user released a key in a one-line edit, after the edit handled it: its text and
   // selection (Read) show where the caret now stands.
   std::function<void(const std::string& component)> keyUp;
+  // The user minimised the window (after the system did).
+  std::function<void()> minimised;
+  // The user asked for a tree node's menu (a click on its image, or the context-menu key on
+  // the selected node): the tree, the node's place in its items, and where the menu opens on
+  // the screen.
+  std::function<void(const std::string& component, int item, Point at)> nodeMenu;
+};
+
+// A balloon over the notification-area icon. Old systems (before Windows 2000 and Me) have no
+// balloons of the shell: the fallback draws its own and numbers its kinds its own way.
+enum class BalloonIcon : int { None = 0, Information = 1, Warning = 2, Error = 3 };
+struct Balloon {
+  std::string title;
+  std::string text;
+  BalloonIcon icon = BalloonIcon::None;
+  int timeoutMs = 3000;
+  bool fallback = false;
+};
+
+struct TrayEvents {
+  std::function<void()> click;
+  std::function<void()> doubleClick;
+};
+
+// The program's icon in the notification area. UI thread only.
+class TrayIcon {
+ public:
+  // Removes the icon.
+  virtual ~TrayIcon() = default;
+  // The hint the shell shows at most (longer ones are cut).
+  static constexpr std::size_t kMaxHint = 127;
+  // Makes the icon visible with the hint, or changes the hint of the visible icon.
+  virtual void Show(const std::string& hint) = 0;
+  virtual void Hide() = 0;
+  virtual bool Visible() const = 0;
+  // Shows the balloon over the icon, which must be visible.
+  virtual void ShowBalloon(const Balloon& balloon) = 0;
+};
+
+// An item of a popup menu: "-" as the caption is a separator; image -1 for none.
+struct MenuItem {
+  std::string caption;
+  int image = -1;
+  bool visible = true;
 };
 
 // A window built from a form model. Its controls are reached by component name, the form itself
@@ -88,6 +134,8 @@ class DialogWindow {
   virtual void Focus(std::string_view component) = 0;
   // Paints the window and its controls now, without waiting for a message loop.
   virtual void Repaint() = 0;
+  // Shows the window, restores it when minimised, raises it and makes it the foreground window.
+  virtual void Restore() = 0;
 };
 
 // Builds windows and shows message boxes. UI thread only.
@@ -110,6 +158,12 @@ class WindowSystem {
   // tree (none when empty), nothing preselected. The chosen folder without a trailing
   // backslash; nothing when the user cancels.
   virtual std::optional<std::string> BrowseForFolder(WindowHandle owner, const std::string& title = {}) = 0;
+  // A hidden notification-area icon whose clicks go to the events.
+  virtual std::unique_ptr<TrayIcon> CreateTrayIcon(TrayEvents events) = 0;
+  // A popup menu of the visible items at the screen point, over the owner; the chosen item's
+  // place in `items`, nothing when the user dismissed the menu.
+  virtual std::optional<std::size_t> ShowPopupMenu(WindowHandle owner, const std::vector<MenuItem>& items,
+                                                   Point at) = 0;
 };
 
 }  // namespace zev::platform

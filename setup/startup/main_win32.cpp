@@ -47,6 +47,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   context.Use(static_cast<zev::BackgroundService&>(dialogs));
   zev::LibraryPlugins plugins(context);
   context.Use(plugins);
+  context.Use(static_cast<zev::TrayService&>(dialogs));
   zev::EngineScriptHost engine(context);
   zev::AddBuiltInCommands(engine.Commands());
   zev::Startup startup(platform, process, engine);

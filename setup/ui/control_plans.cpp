@@ -227,6 +227,7 @@ void PlanTree(const Component& c, PlannedControl& tree) {
   // Nodes stored in the file (Items.Data) are the designer's; the program fills trees itself.
   tree.state.items = std::vector<std::string>{};
   tree.state.selectedIndex = -1;
+  tree.state.itemChecks = std::vector<bool>{};
   tree.readOnly = c.BooleanOr("ReadOnly", false);
   tree.colour = ReadColour(c, "Color", kWindowColour);
   tree.framed = ReadEnum(c, "BorderStyle", kPanelBorders, true);

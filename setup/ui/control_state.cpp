@@ -38,8 +38,8 @@ unsigned FieldsOf(ControlKind kind) {
     case ControlKind::TabSheet: return kEveryControl | kText;
     case ControlKind::CheckBox:
     case ControlKind::RadioButton: return kEveryControl | kText | kChecked;
-    case ControlKind::ListBox:
-    case ControlKind::TreeView: return kEveryControl | kItems | kSelectedIndex;
+    case ControlKind::ListBox: return kEveryControl | kItems | kSelectedIndex;
+    case ControlKind::TreeView:
     case ControlKind::CheckListBox: return kEveryControl | kItems | kSelectedIndex | kItemChecks;
     case ControlKind::ComboBox: return kEveryControl | kText | kItems | kSelectedIndex;
     case ControlKind::PageControl: return kEveryControl | kSelectedIndex;

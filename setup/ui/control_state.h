@@ -56,7 +56,8 @@ struct ControlState {
   // List and combo items; a tree's nodes as paths, the levels joined by "\\", parents first.
   std::optional<std::vector<std::string>> items;
   std::optional<int> selectedIndex;  // -1: none; a page control's active page
-  std::optional<std::vector<bool>> itemChecks;  // check lists: one per item
+  // Check lists: one mark per item; trees: per node, whether its image is the marked one.
+  std::optional<std::vector<bool>> itemChecks;
   std::optional<bool> enabled;
   std::optional<bool> visible;
   std::optional<platform::Rect> bounds;

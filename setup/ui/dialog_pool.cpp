@@ -11,6 +11,7 @@
 #include "setup/ui/dialog_model_loader.h"
 #include "setup/ui/edit_mask.h"
 #include "setup/ui/feature_controls.h"
+#include "setup/ui/feature_menu.h"
 #include "setup/ui/folder_controls.h"
 #include "setup/ui/form_file.h"
 #include "setup/ui/form_plan.h"
@@ -122,6 +123,10 @@ void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
     if (page->bound && NoteScrolled(*page, component)) EvaluateRules(*page);
   };
   form->events.keyUp = [this, page](const std::string& component) { OnKeyUp(*page, component); };
+  form->events.minimised = [this] { OnMinimised(); };
+  form->events.nodeMenu = [this, page](const std::string& component, int item, platform::Point at) {
+    OnNodeMenu(*page, component, item, at);
+  };
   form->progressTimer = context_.platform.loop.SetTimer(kProgressInterval, [this] {
     if (backgroundBusy_) Refresh({std::string(kProgressFromVariables)}, true);
   });
@@ -136,6 +141,7 @@ void DialogPool::Load(const std::string& key, const std::string& dialogFile) {
   HideWindowOf(old);
   if (displayed_ == old) displayed_ = nullptr;
   if (lastUnbound_ == old) lastUnbound_ = nullptr;
+  if (images_ && images_->formToShowOnRestore == old) images_->formToShowOnRestore = nullptr;
   slot->second = std::move(form);
   context_.platform.loop.PumpPending();
 }
@@ -264,6 +270,11 @@ void DialogPool::MakeDisplayed(DialogForm& form) {
   const std::string& name = form.model.root.Name();
   auto show = [&] {
     if (!WindowOf(form).Read(name).visible.value_or(false)) SplitTarget(form);
+    // In the tray the page waits until the user restores the setup.
+    if (MinimisedToTray()) {
+      images_->formToShowOnRestore = &form;
+      return;
+    }
     WindowOf(form).Show();
     shownWindow_ = WindowOf(form).Handle();
     context_.platform.loop.PumpPending();
@@ -346,6 +357,8 @@ DialogAnswer DialogPool::Display(std::size_t commandIndex, DialogMode mode) {
 
 void DialogPool::HideCurrent() {
   DialogForm* form = currentKey_.empty() ? nullptr : Find(currentKey_);
+  // A page taken off the screen while the setup is in the tray does not come back with it.
+  if (images_) images_->formToShowOnRestore = nullptr;
   if (form) {
     form->closable = true;
     HideWindowOf(form);
@@ -369,6 +382,9 @@ void DialogPool::Hide() {
 }
 
 void DialogPool::Release() {
+  // The icon goes first, then the pages.
+  if (images_) images_->HideTray();
+  images_.reset();
   displayed_ = lastUnbound_ = nullptr;
   table_.clear();
   designTexts_.clear();
@@ -379,11 +395,82 @@ void DialogPool::Release() {
 
 bool DialogPool::OnCloseQuery(DialogForm& form) {
   if (form.closable) return true;
-  // Refused: the page the user is on comes back to the front.
-  for (auto& entry : table_)
-    if (entry.second && entry.second->window && entry.second->window->Handle() == shownWindow_)
-      entry.second->window->Show();
+  // Refused: the page the user is on comes back to the front, out of the tray if need be.
+  if (images_ && images_->TrayVisible()) {
+    RestoreFromTray();
+  } else if (DialogForm* shown = FormWithWindow(shownWindow_)) {
+    shown->window->Restore();
+  }
   return false;
+}
+
+DialogForm* DialogPool::FormWithWindow(platform::WindowHandle handle) {
+  if (handle == 0) return nullptr;
+  for (auto& entry : table_)
+    if (entry.second && entry.second->window && entry.second->window->Handle() == handle) return entry.second.get();
+  return nullptr;
+}
+
+ImageListPool& DialogPool::Images() {
+  if (!images_) images_ = std::make_unique<ImageListPool>(context_.platform.windows, [this] { RestoreFromTray(); });
+  return *images_;
+}
+
+void DialogPool::ShowTrayIcon(const std::string& hint) { Images().Tray().Show(hint); }
+
+void DialogPool::HideTrayIcon() {
+  if (images_) images_->HideTray();
+}
+
+void DialogPool::MinimiseToTray() {
+  if (DialogForm* script = FormWithWindow(scriptWindow_)) script->window->Hide();
+  Images().minimisedToTray = true;
+}
+
+void DialogPool::RestoreScriptWindow() {
+  if (DialogForm* script = FormWithWindow(scriptWindow_)) script->window->Restore();
+  if (images_) images_->minimisedToTray = false;
+}
+
+void DialogPool::ShowBalloon(const platform::Balloon& balloon, const std::string& hint) {
+  platform::TrayIcon& tray = Images().Tray();
+  tray.Show(hint);
+  tray.ShowBalloon(balloon);
+}
+
+void DialogPool::RestoreFromTray() {
+  if (images_ && images_->minimisedToTray) {
+    images_->minimisedToTray = false;
+    if (DialogForm* waiting = std::exchange(images_->formToShowOnRestore, nullptr)) {
+      WindowOf(*waiting).Show();
+      shownWindow_ = WindowOf(*waiting).Handle();
+      context_.platform.loop.PumpPending();
+    }
+  }
+  if (DialogForm* shown = FormWithWindow(shownWindow_)) shown->window->Restore();
+}
+
+void DialogPool::OnMinimised() {
+  if (!images_ || !images_->TrayVisible()) return;
+  if (DialogForm* shown = FormWithWindow(shownWindow_)) shown->window->Hide();
+  images_->minimisedToTray = true;
+}
+
+void DialogPool::OnNodeMenu(DialogForm& form, const std::string& component, int item, platform::Point at) {
+  if (!form.bound || updating_ || item < 0) return;
+  const Component* tree = form.model.root.FindComponent(component);
+  if (!tree || !IsFeatureTree(*tree)) return;
+  FeatureContext features = FeaturesOf(form);
+  const auto node = static_cast<std::size_t>(item);
+  if (!FeatureMenuAllowed(features, *tree, node)) return;
+  std::optional<std::size_t> chosen = context_.platform.windows.ShowPopupMenu(
+      WindowOf(form).Handle(), ImageListPool::FeatureMenu(context_.messages), at);
+  if (chosen) {
+    FlagScope updating(updating_, true);
+    ApplyFeatureMenuAction(features, *tree, node, ImageListPool::FeatureMenuActions().at(*chosen));
+  }
+  RefreshInformationTexts(features);
+  EvaluateRules(form);
 }
 
 void DialogPool::OnClick(DialogForm& form, const std::string& component) {

@@ -11,12 +11,14 @@
 #include "setup/engine/engine_services.h"
 #include "setup/ui/dialog_form.h"
 #include "setup/ui/feature_controls.h"
+#include "setup/ui/image_list_pool.h"
 #include "setup/ui/page_progress.h"
 #include "setup/ui/control_binding.h"
 
 namespace zev::ui {
 
-class DialogPool final : public DialogService, public ProgressService, public BackgroundService {
+class DialogPool final : public DialogService, public ProgressService, public BackgroundService,
+                         public TrayService {
  public:
   explicit DialogPool(EngineContext& context);
   ~DialogPool() override;
@@ -32,6 +34,17 @@ class DialogPool final : public DialogService, public ProgressService, public Ba
   platform::WindowHandle ShownWindow() override { return shownWindow_; }
   platform::WindowHandle ScriptWindow() override { return scriptWindow_; }
   void FreeDialogs() override { Release(); }
+
+  // TrayService.
+  void ShowTrayIcon(const std::string& hint) override;
+  void HideTrayIcon() override;
+  void MinimiseToTray() override;
+  void RestoreScriptWindow() override;
+  void ShowBalloon(const platform::Balloon& balloon, const std::string& hint) override;
+  // The user clicked the tray icon (or a close request was refused while it shows): the page
+  // comes back, with the one displayed meanwhile.
+  void RestoreFromTray();
+  bool MinimisedToTray() const { return images_ && images_->minimisedToTray; }
 
   // ProgressService: the current page follows the progress.
   bool Refresh(const ProgressValues& values, bool writeCancel) override;
@@ -84,6 +97,14 @@ class DialogPool final : public DialogService, public ProgressService, public Ba
   // The text a control shows: its design text, translated while a language is set, expanded.
   std::string RefreshedText(const DialogForm& form, const std::string& control,
                             const std::string& present, bool expand);
+  // The user minimised a page: with the tray icon showing, the setup goes into the tray.
+  void OnMinimised();
+  // The user asked for a feature tree node's menu.
+  void OnNodeMenu(DialogForm& form, const std::string& component, int item, platform::Point at);
+  // The page whose window has the handle; nothing for none.
+  DialogForm* FormWithWindow(platform::WindowHandle handle);
+  // The hidden form beside the pages, made on first use.
+  ImageListPool& Images();
   // The page's window, made the first time it is needed.
   platform::DialogWindow& WindowOf(DialogForm& form);
   void HideWindowOf(DialogForm* form);
@@ -109,6 +130,7 @@ class DialogPool final : public DialogService, public ProgressService, public Ba
   bool cancelled_ = false;
   bool backgroundBusy_ = false;
   MarqueeState marquee_;
+  std::unique_ptr<ImageListPool> images_;
 };
 
 }  // namespace zev::ui

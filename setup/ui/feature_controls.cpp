@@ -16,9 +16,6 @@ constexpr std::string_view kPredefined = "VORN-PREDEF-COMPONENT";
 bool IsFeatureList(const Component& c) {
   return EqualsIgnoreCase(c.ClassName(), "TCheckListBox") && c.IntegerOr("Tag", 0) == 1;
 }
-bool IsFeatureTree(const Component& c) {
-  return EqualsIgnoreCase(c.ClassName(), "TTreeView") && c.IntegerOr("Tag", 0) == 1;
-}
 
 template <typename Visit>
 void ForEach(const Component& c, const Visit& visit) {
@@ -80,7 +77,9 @@ void FillTree(FeatureContext& context, const Component& tree) {
     }
   }
   const int selected = nodes.empty() ? -1 : 0;
-  context.form.window->Apply(tree.Name(), {.items = nodes, .selectedIndex = selected});
+  context.form.window->Apply(tree.Name(), {.items = nodes,
+                                           .selectedIndex = selected,
+                                           .itemChecks = FeatureNodeImages(context.components, nodes)});
 }
 
 std::string Grouped(std::uint64_t number) {
@@ -111,6 +110,16 @@ std::string InformationText(FeatureContext& context, std::int64_t tag) {
 }
 
 }  // namespace
+
+bool IsFeatureTree(const Component& c) {
+  return EqualsIgnoreCase(c.ClassName(), "TTreeView") && c.IntegerOr("Tag", 0) == 1;
+}
+
+std::vector<bool> FeatureNodeImages(const ComponentTable& table, const std::vector<std::string>& nodes) {
+  std::vector<bool> selected;
+  for (const std::string& node : nodes) selected.push_back(table.IsDefined(node) && table.IsSelected(node));
+  return selected;
+}
 
 std::string SizeText(std::int64_t bytes, const EngineMessages& messages) {
   constexpr std::int64_t kMegabyte = 1'048'576;

@@ -5,6 +5,7 @@
 // 6) about the component the user last picked.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "setup/core/engine_messages.h"
 #include "setup/engine/component_table.h"
@@ -21,6 +22,12 @@ struct FeatureContext {
   // The free space of the target folder's drive.
   platform::SystemFacts& facts;
 };
+
+bool IsFeatureTree(const Component& control);
+
+// A feature tree's node images (ControlState::itemChecks): marked for the nodes whose component
+// is selected; a node that only groups others has no component and is not marked.
+std::vector<bool> FeatureNodeImages(const ComponentTable& table, const std::vector<std::string>& nodes);
 
 // Prepare: Tag-1 check lists and tree views filled from the table.
 void FillFeatureControls(FeatureContext& context);

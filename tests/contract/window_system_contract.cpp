@@ -112,7 +112,11 @@ std::vector<Case> Cases() {
       {"TreeNodesAsPaths",
        {Apply("Tree", {.items = Strings{"A", "A\\B", "A\\B\\C", "D"}, .selectedIndex = 2}),
         Reads("Tree", {.items = Strings{"A", "A\\B", "A\\B\\C", "D"}, .selectedIndex = 2}),
-        Apply("Tree", {.selectedIndex = -1}), Reads("Tree", {.selectedIndex = -1})},
+        Apply("Tree", {.selectedIndex = -1}), Reads("Tree", {.selectedIndex = -1}),
+        // A node's mark is its image; new nodes come unmarked.
+        Apply("Tree", {.itemChecks = Checks{true, false, true, false}}),
+        Reads("Tree", {.itemChecks = Checks{true, false, true, false}}),
+        Apply("Tree", {.items = Strings{"A", "E"}}), Reads("Tree", {.itemChecks = Checks{false, false}})},
        {}},
       {"PlaceVisibilityAndEnabledStateOfAnyKind",
        {Apply("Dot", {.bounds = Rect{300, 10, 30, 12}}), Apply("Line", {.visible = false}),

@@ -76,6 +76,13 @@ class SimSystemInfo : public platform::SystemInfo {
   std::string ShortDateText() override { return dateText; }
   std::string LongTimeText() override { return timeText; }
   [[noreturn]] void EndProcessNow(int exitCode) override { throw ProcessEnded{exitCode}; }
+  // Counts the requests and answers restartAccepted; nothing restarts.
+  bool RequestRestart() override {
+    ++restartRequests;
+    return restartAccepted;
+  }
+  int restartRequests = 0;
+  bool restartAccepted = true;
   // Windows-1252, the ANSI code page of a western system.
   std::u16string AnsiToUtf16(std::string_view text) override;
   // Version 4 shaped GUIDs numbered from 1 in their first field: distinct and predictable.

@@ -93,6 +93,38 @@ std::optional<std::string> SimWindowSystem::BrowseForFolder(platform::WindowHand
   return choice;
 }
 
+std::unique_ptr<platform::TrayIcon> SimWindowSystem::CreateTrayIcon(platform::TrayEvents handlers) {
+  trayIcons.emplace_back();
+  events.push_back("tray create");
+  return std::make_unique<SimTrayIcon>(trayIcons.back(), events, std::move(handlers));
+}
+
+SimTrayIcon* SimWindowSystem::LiveTray() {
+  for (auto it = trayIcons.rbegin(); it != trayIcons.rend(); ++it)
+    if (it->live) return it->live;
+  return nullptr;
+}
+
+std::optional<std::size_t> SimWindowSystem::ShowPopupMenu(platform::WindowHandle owner,
+                                                          const std::vector<platform::MenuItem>& items,
+                                                          platform::Point at) {
+  PopupMenuRecord record{owner, items, at, std::nullopt};
+  events.push_back("popup menu");
+  if (!user.menuChoices.empty()) {
+    std::optional<std::string> choice = std::move(user.menuChoices.front());
+    user.menuChoices.pop_front();
+    if (choice) {
+      auto item = std::find_if(items.begin(), items.end(), [&](const platform::MenuItem& i) {
+        return i.visible && i.caption != "-" && i.caption == *choice;
+      });
+      if (item == items.end()) throw Error("The simulated user finds no item \"" + *choice + "\" in the menu");
+      record.chosen = static_cast<std::size_t>(item - items.begin());
+    }
+  }
+  popupMenus.push_back(record);
+  return record.chosen;
+}
+
 SimDialogWindow* SimWindowSystem::Foreground() {
   for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it)
     if ((*it)->record_.Visible()) return *it;
@@ -210,6 +242,12 @@ void SimDialogWindow::WaitUntil(const std::function<bool()>& done) {
   while (!done()) {
     if (system_.loop_.PumpOne(platform::UiLoop::Milliseconds::zero())) continue;
     SimDialogWindow* window = system_.Foreground();
+    if (!window && !system_.user.trayActions.empty() && system_.LiveTray()) {
+      std::function<void(SimTrayIcon&)> action = std::move(system_.user.trayActions.front());
+      system_.user.trayActions.pop_front();
+      action(*system_.LiveTray());
+      continue;
+    }
     if (!window) throw Error("The program waits for the simulated user, but no window is on screen");
     if (system_.user.steps.empty())
       throw Error("The program waits for the simulated user on " + window->Name() +
@@ -253,6 +291,33 @@ void SimDialogWindow::UserPressTab(bool backwards) {
 void SimDialogWindow::Repaint() {
   ++record_.repaints;
   system_.events.push_back("repaint " + Name());
+}
+
+void SimDialogWindow::Restore() {
+  minimised_ = false;
+  if (!record_.modal) SetVisible(true);
+  system_.events.push_back("restore " + Name());
+}
+
+void SimDialogWindow::UserMinimise() {
+  if (!record_.Visible()) throw Error("The simulated user cannot minimise the hidden " + Name());
+  minimised_ = true;
+  system_.events.push_back("minimise " + Name());
+  if (events_.minimised) events_.minimised();
+}
+
+void SimDialogWindow::UserOpenNodeMenu(std::string_view component, int item) {
+  std::size_t index = Reachable(component, "open a node menu of");
+  const ui::PlannedControl& control = record_.plan.controls[index];
+  const ui::ControlState& state = record_.states[index];
+  if (control.kind != ui::ControlKind::TreeView || item < 0 ||
+      item >= static_cast<int>(state.items.value_or(std::vector<std::string>{}).size()))
+    throw Error("The simulated user finds no node " + std::to_string(item) + " in " + control.Describe());
+  // The menu opens at the tree's lower right corner on the screen, as near as the record knows.
+  const platform::Rect form = *record_.states.front().bounds;
+  const platform::Rect tree = *state.bounds;
+  const platform::Point at{form.left + tree.left + tree.width, form.top + tree.top + tree.height};
+  if (events_.nodeMenu) events_.nodeMenu(control.name, item, at);
 }
 
 void SimDialogWindow::UserClose() {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/platform/sim/sim_tray_icon.h"
 #include "setup/platform/ui_loop.h"
 #include "setup/platform/window_system.h"
 #include "setup/ui/form_plan.h"
@@ -22,6 +23,13 @@ struct MessageBoxRecord {
   platform::MessageButtons buttons = platform::MessageButtons::Ok;
   int defaultButton = 1;
   platform::Answer answer = platform::Answer::None;
+};
+
+struct PopupMenuRecord {
+  platform::WindowHandle owner = 0;
+  std::vector<platform::MenuItem> items;
+  platform::Point at;
+  std::optional<std::size_t> chosen;
 };
 
 // What became of one window; kept after the window is gone.
@@ -58,6 +66,12 @@ struct SimUser {
   // What the user does in each coming modal window, first first. Without an action the user
   // closes the window.
   std::deque<std::function<void(SimDialogWindow&)>> modalActions;
+  // The items the user picks in the coming popup menus, by caption; nothing dismisses the menu.
+  // Without one the user dismisses it.
+  std::deque<std::optional<std::string>> menuChoices;
+  // What the user does while a window waits and none is on screen (the setup sits in the
+  // tray), one each time; without one the wait is an Error.
+  std::deque<std::function<void(SimTrayIcon&)>> trayActions;
 };
 
 // A screen without a display: windows keep their controls' state and a record of what happened
@@ -88,6 +102,16 @@ class SimWindowSystem final : public platform::WindowSystem {
                                   platform::MessageButtons buttons,
                                   int defaultButton = 1) override;
   std::optional<std::string> BrowseForFolder(platform::WindowHandle owner, const std::string& title) override;
+  std::unique_ptr<platform::TrayIcon> CreateTrayIcon(platform::TrayEvents events) override;
+  // Error when the user is to pick an item the menu does not show.
+  std::optional<std::size_t> ShowPopupMenu(platform::WindowHandle owner, const std::vector<platform::MenuItem>& items,
+                                           platform::Point at) override;
+
+  // Every tray icon ever created, oldest first, and the popup menus shown.
+  std::deque<SimTrayRecord> trayIcons;
+  std::vector<PopupMenuRecord> popupMenus;
+  // The newest tray icon that exists, for acting as the user; nothing when there is none.
+  SimTrayIcon* LiveTray();
 
   // The newest window made from a form of that name, gone or not; nothing when there is none.
   const SimWindowRecord* Find(std::string_view name) const;
@@ -130,9 +154,16 @@ class SimDialogWindow final : public platform::DialogWindow {
   void WaitUntil(const std::function<bool()>& done) override;
   void Focus(std::string_view component) override;
   void Repaint() override;
+  void Restore() override;
+  bool Minimised() const { return minimised_; }
 
   // The user presses the title bar's close button.
   void UserClose();
+  // The user presses the title bar's minimise button.
+  void UserMinimise();
+  // The user asks for the menu of a tree's node (its item's place); Error when the tree is
+  // hidden or disabled.
+  void UserOpenNodeMenu(std::string_view component, int item);
   // The user clicks a control; Error when it is hidden or disabled.
   void UserClick(std::string_view component);
   // The user types over an edit's or memo's text, selects an item (-1: none) of a list, combo,
@@ -175,6 +206,7 @@ class SimDialogWindow final : public platform::DialogWindow {
   SimWindowRecord& record_;  // a deque element: stays put
   platform::DialogEvents events_;
   std::optional<int> modalResult_;
+  bool minimised_ = false;
 };
 
 }  // namespace zev::sim

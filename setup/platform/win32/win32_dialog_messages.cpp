@@ -3,11 +3,13 @@
 #include "setup/platform/win32/win32_dialog_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include "setup/platform/win32/win32_check_list.h"
 #include "setup/platform/win32/win32_glyph_button.h"
 #include "setup/platform/win32/win32_page_control.h"
 #include "setup/platform/win32/win32_subclass.h"
+#include "setup/platform/win32/win32_tree_items.h"
 
 namespace zev::win32 {
 namespace {
@@ -46,10 +48,25 @@ std::optional<LRESULT> Win32DialogWindow::OnMessage(UINT message, WPARAM wParam,
   switch (message) {
     case WM_CLOSE: CloseRequested(); return 0;
     case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        // The page is minimised first; the pool may then hide it in the tray.
+        LRESULT result = DefWindowProcA(window_.Get(), message, wParam, lParam);
+        if (!quiet_ && events_.minimised) events_.minimised();
+        return result;
+      }
       // Alt+F4 and the taskbar ask here; the greyed close box does not stop them.
       if ((wParam & 0xFFF0) != SC_CLOSE) return std::nullopt;
       CloseRequested();
       return 0;
+    case WM_CONTEXTMENU: {
+      std::optional<std::size_t> index = IndexOfWindow(reinterpret_cast<HWND>(wParam));
+      if (!index || plan_.controls[*index].kind != ControlKind::TreeView) return std::nullopt;
+      // -1 as the point: the context-menu key.
+      std::optional<POINT> mouse;
+      if (lParam != -1) mouse = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      OpenNodeMenu(*index, mouse, false);
+      return 0;
+    }
     case WM_COMMAND: OnCommand(wParam, lParam); return 0;
     case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return 0;
     case WM_CTLCOLORSTATIC:
@@ -100,6 +117,14 @@ std::optional<LRESULT> Win32DialogWindow::OnMessage(UINT message, WPARAM wParam,
   }
 }
 
+void Win32DialogWindow::OpenNodeMenu(std::size_t tree, std::optional<POINT> mouse, bool onImage) {
+  if (quiet_ || !events_.nodeMenu) return;
+  std::optional<TreeNodeAt> node = mouse ? NodeAtScreenPoint(controls_[tree], *mouse) : SelectedNode(controls_[tree]);
+  if (!node || (onImage && !node->onImage)) return;
+  const POINT at = mouse.value_or(node->lowerRight);
+  events_.nodeMenu(plan_.controls[tree].name, node->index, {static_cast<int>(at.x), static_cast<int>(at.y)});
+}
+
 void Win32DialogWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam), code = HIWORD(wParam);
   // The dialog manager's Escape; its Return comes as the default button's own click, or as
@@ -133,6 +158,12 @@ void Win32DialogWindow::OnNotify(const NMHDR& header) {
     case ControlKind::TreeView:
       if (header.code == static_cast<UINT>(TVN_SELCHANGEDA) || header.code == static_cast<UINT>(TVN_SELCHANGEDW))
         Changed(*index);
+      // A click's mouse-up on a node's image opens its menu.
+      if (header.code == static_cast<UINT>(NM_CLICK)) {
+        POINT mouse{};
+        GetCursorPos(&mouse);
+        OpenNodeMenu(*index, mouse, true);
+      }
       return;
     default: return;
   }

@@ -224,6 +224,14 @@ void Win32DialogWindow::Show() {
   Present();
 }
 
+void Win32DialogWindow::Restore() {
+  HWND window = window_.Get();
+  if (!modal_) ShowWindow(window, SW_SHOW);
+  BringWindowToTop(window);
+  SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  SetForegroundWindow(window);
+}
+
 void Win32DialogWindow::Hide() {
   if (modal_) throw Error(Name() + " is shown modally; EndModal ends it");
   ShowWindow(window_.Get(), SW_HIDE);

@@ -46,6 +46,7 @@ class Win32DialogWindow final : public platform::DialogWindow {
   void WaitUntil(const std::function<bool()>& done) override;
   void Focus(std::string_view component) override;
   void Repaint() override;
+  void Restore() override;
 
   // The native window of a component (the form's own for its name).
   HWND ControlWindow(std::string_view component) const;
@@ -62,6 +63,9 @@ class Win32DialogWindow final : public platform::DialogWindow {
   void OnDrawItem(const DRAWITEMSTRUCT& item);
   std::optional<LRESULT> OnActivate(WPARAM wParam);
   void FocusNext(WPARAM wParam, LPARAM lParam);
+  // A tree's node menu: from the keyboard (no point) on the selected node, from the mouse on
+  // the node under it when `onImage` asks it to be the node's image.
+  void OpenNodeMenu(std::size_t tree, std::optional<POINT> mouse, bool onImage);
 
   void CreateForm();
   void CreateControls();

@@ -17,6 +17,7 @@ class Win32SystemInfo final : public platform::SystemInfo {
   std::string ShortDateText() override;
   std::string LongTimeText() override;
   [[noreturn]] void EndProcessNow(int exitCode) override;
+  bool RequestRestart() override;
   std::u16string AnsiToUtf16(std::string_view text) override;
   platform::Guid NewGuid() override;
 };

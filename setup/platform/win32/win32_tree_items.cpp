@@ -2,9 +2,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "setup/platform/error.h"
+#include "setup/platform/win32/win32_node_images.h"
 
 namespace zev::win32 {
 namespace {
@@ -62,6 +65,41 @@ void Fill(HWND tree, const std::vector<std::string>& paths, const std::string& o
     SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
 }
 
+bool Marked(HWND tree, HTREEITEM item) {
+  TVITEMA query{};
+  query.mask = TVIF_IMAGE;
+  query.hItem = item;
+  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query));
+  return query.iImage == kMarkedNodeImage;
+}
+
+void Mark(HWND tree, HTREEITEM item, bool marked) {
+  TVITEMA change{};
+  change.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+  change.hItem = item;
+  change.iImage = change.iSelectedImage = marked ? kMarkedNodeImage : kUnmarkedNodeImage;
+  SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change));
+}
+
+std::optional<TreeNodeAt> NodeOf(HWND tree, HTREEITEM item, bool onImage) {
+  if (!item) return std::nullopt;
+  std::vector<std::string> paths;
+  std::vector<HTREEITEM> nodes = Nodes(tree, paths);
+  auto found = std::find(nodes.begin(), nodes.end(), item);
+  if (found == nodes.end()) return std::nullopt;
+  TreeNodeAt node;
+  node.index = static_cast<int>(found - nodes.begin());
+  node.onImage = onImage;
+  // TVM_GETITEMRECT takes the item in the rectangle's first bytes.
+  RECT bounds{};
+  std::memcpy(&bounds, &item, sizeof item);
+  if (SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&bounds))) {
+    node.lowerRight = {bounds.right, bounds.bottom};
+    ClientToScreen(tree, &node.lowerRight);
+  }
+  return node;
+}
+
 }  // namespace
 
 void ReadTree(HWND tree, ui::ControlState& state) {
@@ -69,17 +107,39 @@ void ReadTree(HWND tree, ui::ControlState& state) {
   std::vector<HTREEITEM> nodes = Nodes(tree, paths);
   HTREEITEM selected = Next(tree, nullptr, TVGN_CARET);
   int index = -1;
-  for (std::size_t i = 0; i < nodes.size(); ++i)
+  std::vector<bool> marks;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (nodes[i] == selected) index = static_cast<int>(i);
+    marks.push_back(Marked(tree, nodes[i]));
+  }
   state.items = std::move(paths);
   state.selectedIndex = index;
+  state.itemChecks = std::move(marks);
 }
+
+std::optional<TreeNodeAt> NodeAtScreenPoint(HWND tree, POINT screen) {
+  TVHITTESTINFO hit{};
+  hit.pt = screen;
+  ScreenToClient(tree, &hit.pt);
+  SendMessageA(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  return NodeOf(tree, hit.hItem, (hit.flags & TVHT_ONITEMICON) != 0);
+}
+
+std::optional<TreeNodeAt> SelectedNode(HWND tree) { return NodeOf(tree, Next(tree, nullptr, TVGN_CARET), false); }
 
 void WriteTree(HWND tree, const ui::ControlState& change, const ui::ControlState& merged, const std::string& owner) {
   if (change.items) Fill(tree, *merged.items, owner);
-  if (!change.items && !change.selectedIndex) return;
+  if (!change.items && !change.selectedIndex && !change.itemChecks) return;
   std::vector<std::string> paths;
   std::vector<HTREEITEM> nodes = Nodes(tree, paths);
+  if (merged.itemChecks) {
+    // Only a tree whose nodes the program marks shows the images; a folder tree shows none
+    // (its plan's empty list of marks is no marking).
+    if (change.itemChecks && !change.itemChecks->empty()) UseNodeImages(tree);
+    for (std::size_t i = 0; i < nodes.size() && i < merged.itemChecks->size(); ++i)
+      Mark(tree, nodes[i], (*merged.itemChecks)[i]);
+  }
+  if (!change.items && !change.selectedIndex) return;
   const int index = *merged.selectedIndex;
   HTREEITEM item = index >= 0 && index < static_cast<int>(nodes.size()) ? nodes[static_cast<std::size_t>(index)] : nullptr;
   SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));

@@ -9,8 +9,10 @@
 
 #include "setup/platform/error.h"
 #include "setup/platform/win32/dynamic_function.h"
+#include "setup/platform/win32/system_error.h"
 #include "setup/platform/win32/process_setup.h"
 #include "setup/platform/win32/win32_dialog_window.h"
+#include "setup/platform/win32/win32_tray_icon.h"
 #include "setup/ui/form_plan.h"
 
 namespace zev::win32 {
@@ -76,6 +78,40 @@ std::optional<std::string> Win32WindowSystem::BrowseForFolder(platform::WindowHa
   // A drive's root comes back as "C:\"; the callers add their own backslash.
   if (folder.size() > 1 && folder.back() == '\\') folder.pop_back();
   return folder;
+}
+
+std::unique_ptr<platform::TrayIcon> Win32WindowSystem::CreateTrayIcon(platform::TrayEvents events) {
+  return std::make_unique<Win32TrayIcon>(loop_, std::move(events));
+}
+
+namespace {
+struct MenuTraits {
+  static bool IsValid(HMENU menu) { return menu != nullptr; }
+  static void Close(HMENU menu) { DestroyMenu(menu); }
+};
+}  // namespace
+
+std::optional<std::size_t> Win32WindowSystem::ShowPopupMenu(platform::WindowHandle owner,
+                                                            const std::vector<platform::MenuItem>& items,
+                                                            platform::Point at) {
+  UniqueResource<HMENU, MenuTraits> menu(CreatePopupMenu());
+  if (!menu) throw Error("Cannot create a popup menu. " + SystemErrorText(GetLastError()));
+  // Each visible item's command is its place in the list plus one (0 means dismissed).
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].visible) continue;
+    if (items[i].caption == "-")
+      AppendMenuA(menu.Get(), MF_SEPARATOR, 0, nullptr);
+    else
+      AppendMenuA(menu.Get(), MF_STRING, i + 1, items[i].caption.c_str());
+  }
+  auto* ownerWindow = reinterpret_cast<HWND>(owner);
+  // The menu closes when the user clicks elsewhere only while its owner is in the foreground.
+  if (ownerWindow) SetForegroundWindow(ownerWindow);
+  const BOOL chosen = TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.left, at.top, 0,
+                                     ownerWindow, nullptr);
+  if (ownerWindow) PostMessageA(ownerWindow, WM_NULL, 0, 0);
+  if (chosen <= 0) return std::nullopt;
+  return static_cast<std::size_t>(chosen - 1);
 }
 
 }  // namespace zev::win32

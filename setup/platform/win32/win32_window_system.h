@@ -21,6 +21,9 @@ class Win32WindowSystem final : public platform::WindowSystem {
                                   platform::MessageButtons buttons,
                                   int defaultButton = 1) override;
   std::optional<std::string> BrowseForFolder(platform::WindowHandle owner, const std::string& title) override;
+  std::unique_ptr<platform::TrayIcon> CreateTrayIcon(platform::TrayEvents events) override;
+  std::optional<std::size_t> ShowPopupMenu(platform::WindowHandle owner, const std::vector<platform::MenuItem>& items,
+                                           platform::Point at) override;
 
  private:
   Win32UiLoop& loop_;

@@ -9,6 +9,8 @@
 #include "command_harness.h"
 #include "setup/commands/component_commands.h"
 #include "setup/commands/installer_commands.h"
+#include "setup/commands/message_commands.h"
+#include "setup/commands/reboot_commands.h"
 #include "setup/commands/registry_commands.h"
 #include "setup/commands/string_commands.h"
 #include "setup/commands/system_info_commands.h"
@@ -48,6 +50,8 @@ TEST(CatalogueTest, EveryHandlerBelongsToItsFamilyInTheCatalogue) {
   } families[] = {{FlowCommands(), CommandFamily::Flow},
                   {ComponentCommands(), CommandFamily::Components},
                   {InstallerCommands(), CommandFamily::Installer},
+                  {RebootCommands(), CommandFamily::Reboot},
+                  {MessageCommands(), CommandFamily::Dialogs},
                   {RegistryCommands(), CommandFamily::Registry},
                   {SystemInfoCommands(), CommandFamily::SystemInfo},
                   {SystemSettingsCommands(), CommandFamily::SystemInfo},

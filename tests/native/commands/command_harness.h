@@ -7,6 +7,7 @@
 
 #include "setup/commands/built_in_commands.h"
 #include "setup/commands/plugin_host.h"
+#include "setup/core/text_lines.h"
 #include "setup/engine/engine_context.h"
 #include "setup/engine/engine_script_host.h"
 #include "setup/platform/sim/sim_machine.h"
@@ -58,6 +59,20 @@ class CommandHarness {
     std::vector<std::string> pairs;
     context.store.ExportPairs(pairs);
     return pairs;
+  }
+  // The setup log goes to C:\setup.log, as "/l=" would send it (LOGGED follows); call it after
+  // any other change of the command line. LogLines reads it back (NT family, UTF-16LE).
+  void KeepLog() {
+    CommandLineSettings settings = state.CommandLine();
+    settings.logPath = R"(C:\setup.log)";
+    state.SetCommandLine(settings);
+    log.SetPath(settings.logPath);
+  }
+  std::vector<std::string> LogLines() {
+    const std::string bytes = machine.files.ReadText(R"(C:\setup.log)");
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 2) text += bytes[i];
+    return SplitLines(text);
   }
   // Whether the run ended with a script runtime error.
   bool RuntimeErrorShown() const { return !machine.windows.messageBoxes.empty(); }

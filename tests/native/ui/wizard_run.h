@@ -58,6 +58,7 @@ class WizardRun {
     h.context.Use(static_cast<DialogService&>(pool));
     h.context.Use(static_cast<ProgressService&>(pool));
     h.context.Use(static_cast<BackgroundService&>(pool));
+    h.context.Use(static_cast<TrayService&>(pool));
     for (const char* page : {"welcome", "license", "ready"}) WritePage(page, PageFile(page, 400, 300));
   }
 
