@@ -1,0 +1,133 @@
+// zevsim's runs of a small package: the pages shown with the answers given, the message boxes
+// and their answers, what the script sees of the simulated Windows and of its command line, and
+// runs the answers cannot carry to their end.
+#include <gtest/gtest.h>
+
+#include "test_package.h"
+
+namespace zevsim {
+namespace {
+
+using namespace zevsim::testing;
+using Lines = std::vector<std::string>;
+
+// The sample's pages in a wizard loop; only Next on the last page installs (exit 0), a wizard
+// left otherwise ends with 2.
+std::vector<ScriptCommand> ThreePages() {
+  return {SetVar("TITLE", "TX880"), {"Wizard Loop", {}}, Page("welcome"), Page("folder"), Page("ready"), End(),
+          IfEquals("WIZARD", "NEXT"), ExitWith(0), End(), ExitWith(2)};
+}
+
+RunReport RunThreePages(const char* answers) {
+  TestPackage package;
+  package.Write(ThreePages());
+  return package.Run({"--os", "xp-sp2", "--answers", answers});
+}
+
+constexpr const char* kCancelBox = "\"TX880 - Kestrix Wizard\": \"Are you sure you want to cancel?\" [yes/no] -> ";
+
+TEST(ZevsimWizard, ThePagesShowWithTheAnswersGivenOnThem) {
+  struct Case {
+    const char* answers;
+    Lines pages;
+    Lines boxes;
+    int exitCode;
+  } cases[] = {
+      {"next,next,install", {"Welcome: next", "Folder: next", "Ready: install"}, {}, 0},
+      {"next,next,next", {"Welcome: next", "Folder: next", "Ready: next"}, {}, 0},
+      {"next,back,next,next,install",
+       {"Welcome: next", "Folder: back", "Welcome: next", "Folder: next", "Ready: install"}, {}, 0},
+      {"next,cancel,box:yes", {"Welcome: next", "Folder: cancel"}, {std::string(kCancelBox) + "yes"}, 2},
+      // The question answered No keeps the page: the answers after it are the same page's.
+      {"cancel,box:no,next,next,install", {"Welcome: cancel, next", "Folder: next", "Ready: install"},
+       {std::string(kCancelBox) + "no"}, 0},
+      // No answer given for the box: its default button, No.
+      {"cancel,next,next,install", {"Welcome: cancel, next", "Folder: next", "Ready: install"},
+       {std::string(kCancelBox) + "no (default)"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    const RunReport report = RunThreePages(c.answers);
+    EXPECT_EQ(report.pages, c.pages);
+    EXPECT_EQ(report.messageBoxes, c.boxes);
+    EXPECT_EQ(report.stopped, "");
+    EXPECT_EQ(report.unusedAnswers, Lines{});
+    EXPECT_EQ(report.exitCode, c.exitCode);
+  }
+}
+
+TEST(ZevsimWizard, AnswersThatCannotGoOnStopTheRunSayingWhy) {
+  struct Case {
+    const char* answers;
+    const char* stopped;
+    Lines pages;
+  } cases[] = {
+      {"next", "page \"Folder\" waits for an answer and none is left (1 given)", {"Welcome: next", "Folder"}},
+      {"next,box:yes", "answer 2 \"box:yes\" is for a message box, but page \"Folder\" waits for an answer",
+       {"Welcome: next", "Folder"}},
+      {"finish", "page \"Welcome\", answer \"finish\": no button reads \"finish\" (buttons: \"Next >\", \"Cancel\")",
+       {"Welcome: finish"}},
+      {"check:Licence", "page \"Welcome\", answer \"check:Licence\": the page has no control \"Licence\" that the user can use",
+       {"Welcome: check:Licence"}},
+      {"cancel,box:ok", "message box \"Are you sure you want to cancel?\": \"box:ok\" is none of its buttons",
+       {"Welcome: cancel"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    const RunReport report = RunThreePages(c.answers);
+    EXPECT_EQ(report.stopped, c.stopped);
+    EXPECT_EQ(report.pages, c.pages);
+    EXPECT_EQ(report.exitCode, kStoppedExitCode);
+  }
+}
+
+TEST(ZevsimWizard, AnswersLeftOverAreReported) {
+  TestPackage package;
+  package.Write({Page("welcome")});
+  const RunReport report = package.Run({"--os", "xp-sp2", "--answers", "next,next,box:yes"});
+  EXPECT_EQ(report.pages, Lines{"Welcome: next"});
+  EXPECT_EQ(report.unusedAnswers, (Lines{"next", "box:yes"}));
+  EXPECT_EQ(report.exitCode, 0);
+}
+
+TEST(ZevsimWizard, ABoxThatComesBackAnsweredByDefaultStopsTheRun) {
+  // A plug-in whose library is not among the support files: a box each time round the loop.
+  zev::ScriptHeader header = zev::testing::TestHeader({"Missing Plug-in"});
+  TestPackage package;
+  package.Write({{"Label", {"again"}}, {"Missing Plug-in", {"", "Missing.dll"}}, {"GoTo Label", {"again"}}}, {}, header);
+  const RunReport report = package.Run({"--os", "xp-sp2"});
+  ASSERT_EQ(report.messageBoxes.size(), static_cast<std::size_t>(kMaxDefaultRepeats + 1));
+  EXPECT_TRUE(report.stopped.ends_with(std::to_string(kMaxDefaultRepeats + 1) +
+                                       " times in a row, answered by default; give its answer (box:BUTTON)"))
+      << report.stopped;
+  EXPECT_EQ(report.exitCode, kStoppedExitCode);
+}
+
+TEST(ZevsimWizard, TheScriptSeesTheSimulatedWindows) {
+  struct Case {
+    const char* os;
+    int exitCode;  // 6: Windows 6.0 or later (setting 69)
+  } cases[] = {{"xp-sp2", 5}, {"xp-sp2-limited", 5}, {"2003-sp1", 5}, {"2000", 5}, {"vista", 6}, {"7-x64", 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.os);
+    TestPackage package;
+    package.Write({{"Get System Settings", {"ISVISTA", "69"}}, IfEquals("ISVISTA", "TRUE"), ExitWith(6), End(), ExitWith(5)});
+    EXPECT_EQ(package.Run({"--os", c.os}).exitCode, c.exitCode);
+  }
+}
+
+TEST(ZevsimWizard, TheSetupsArgumentsReachTheScript) {
+  struct Case {
+    const char* arguments;
+    int exitCode;
+  } cases[] = {{"", 0}, {"REMOVE=TRUE UNINSTALL=YES MODIFY=FALSE", 7}, {"REMOVE=FALSE", 0}, {"MODIFY=TRUE", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    TestPackage package;
+    package.Write({IfEquals("REMOVE", "TRUE"), ExitWith(7), End(), ExitWith(0)});
+    EXPECT_EQ(package.Run({"--os", "xp-sp2", "--args", c.arguments}).exitCode, c.exitCode);
+  }
+}
+
+}  // namespace
+}  // namespace zevsim
