@@ -59,6 +59,7 @@ TEST(ZevsimPlugins, ThePluginsAnswerFromTheSimulatedDeviceDiskAndInstaller) {
     const char* installed;
     Lines plugins;
     const char* product;  // the installer's product line
+    bool withInf = true;
   } cases[] = {
       {"present", "none",
        {Presence(3), InstallDev("TRUE"), Remove("TX880\\Driver", "FALSE"), Remove("TX880", "FALSE"), kSleep,
@@ -73,12 +74,19 @@ TEST(ZevsimPlugins, ThePluginsAnswerFromTheSimulatedDeviceDiskAndInstaller) {
        {Presence(3), InstallDev("TRUE"), Remove("TX880\\Driver", "TRUE"), Remove("TX880", "FALSE"), kSleep,
         Msi("NOTINSTALLED", 1605)},
        "not installed -> not installed"},
+      // InfDeploy checks that the INF file is there before it installs anything.
+      {"present", "none",
+       {Presence(3), InstallDev("FALSE"), Remove("TX880\\Driver", "FALSE"), Remove("TX880", "FALSE"), kSleep,
+        Msi("NOTINSTALLED", 1605)},
+       "not installed -> not installed", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.device) + " " + c.installed);
     TestPackage package;
     zev::ScriptHeader header = zev::testing::TestHeader({"Call DLL Function", "(Un)Install MSI Setup"});
-    package.Write(PluginScript(), kSupport, header);
+    Files support = kSupport;
+    if (!c.withInf) std::erase_if(support, [](const auto& file) { return file.first == "CorvaneUsb.inf"; });
+    package.Write(PluginScript(), support, header);
     const RunReport report = package.Run({"--os", "xp-sp2", "--device", c.device, "--installed", c.installed});
     EXPECT_EQ(report.plugins, c.plugins);
     ASSERT_FALSE(report.installer.empty());

@@ -81,6 +81,16 @@ TEST(ZevsimWizard, AnswersThatCannotGoOnStopTheRunSayingWhy) {
   }
 }
 
+TEST(ZevsimWizard, ABoxAnsweredByDefaultAgainAfterEachPageAnswerIsNoLoop) {
+  std::string answers;
+  for (int i = 0; i <= kMaxDefaultRepeats; ++i) answers += "cancel,";
+  const RunReport report = RunThreePages((answers + "next,next,install").c_str());
+  EXPECT_EQ(report.stopped, "");
+  EXPECT_EQ(report.messageBoxes,
+            Lines(static_cast<std::size_t>(kMaxDefaultRepeats + 1), std::string(kCancelBox) + "no (default)"));
+  EXPECT_EQ(report.exitCode, 0);
+}
+
 TEST(ZevsimWizard, AnswersLeftOverAreReported) {
   TestPackage package;
   package.Write({Page("welcome")});
