@@ -1,10 +1,9 @@
 #pragma once
 // The setup database on the simulated machine. The simulated installer holds tables, not
 // database files: zevsim gives it the package the script describes (product code, name,
-// version, package code) where the engine opens setup.msi, and, in each transaction, lays down
-// or takes away the files of the "Install Files" commands the package has switched on.
+// version, package code) where the engine opens setup.msi, and, in each transaction, carries
+// out the part of the database the commands the package switched on stand for.
 #include <string>
-#include <vector>
 
 #include "setup/platform/sim/sim_machine.h"
 #include "setup/platform/sim/sim_package.h"
@@ -14,17 +13,31 @@ namespace zevsim {
 
 zev::sim::SimPackage PackageFromScript(const zev::ScriptLists& script);
 
-// Hooked into the simulated installer's transactions (its duringTransaction).
-class PackageFiles {
+// One command's part of the database, as a transaction finds it.
+struct SwitchedCommand {
+  std::size_t index;                   // in the script
+  std::string header;                  // the command's header identifier
+  const zev::sim::SimPackage& package;  // the enable and value properties as the run set them
+  bool removing;                       // REMOVE=ALL: every component goes
+};
+
+// What one kind of command's component does: installs (or with removing, removes) its part.
+using CommandEffect = void (*)(const zev::ScriptLists& script, const SwitchedCommand& command,
+                               zev::sim::SimMachine& machine);
+void InstallFilesEffect(const zev::ScriptLists& script, const SwitchedCommand& command, zev::sim::SimMachine& machine);
+void ShortcutEffect(const zev::ScriptLists& script, const SwitchedCommand& command, zev::sim::SimMachine& machine);
+void RegistryEffect(const zev::ScriptLists& script, const SwitchedCommand& command, zev::sim::SimMachine& machine);
+
+// Hooked into the simulated installer's transactions (its duringTransaction): the effects of
+// "Install Files", "Create Shortcut" and "Write Registry" for each such command the package has
+// switched on (A<H> is TRUE), or, removing, for all of them.
+class PackageEffects {
  public:
-  PackageFiles(const zev::ScriptLists& script, zev::sim::SimMachine& machine) : script_(script), machine_(machine) {}
+  PackageEffects(const zev::ScriptLists& script, zev::sim::SimMachine& machine) : script_(script), machine_(machine) {}
 
   void OnTransaction();
 
  private:
-  // The files one "Install Files" command names, without their folders.
-  std::vector<std::string> FileNames(std::size_t command) const;
-
   const zev::ScriptLists& script_;
   zev::sim::SimMachine& machine_;
 };

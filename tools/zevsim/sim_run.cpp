@@ -70,8 +70,8 @@ RunReport RunPackage(const Options& options) {
   const std::string supportFolder = SupportFolderOf(machine);
   InstallerView view{script.productCode, "", supportFolder + "setup.msi", PackageFromScript(script)};
   machine.installer.AddPackage(view.packagePath, view.packageBefore);
-  PackageFiles packageFiles(script, machine);
-  machine.installer.duringTransaction = [&packageFiles] { packageFiles.OnTransaction(); };
+  PackageEffects packageEffects(script, machine);
+  machine.installer.duringTransaction = [&packageEffects] { packageEffects.OnTransaction(); };
   PrepareInstalled(options.installed, script, machine);
 
   PluginLog pluginLog;

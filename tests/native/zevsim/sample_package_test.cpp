@@ -52,6 +52,7 @@ TEST_F(ZevsimSample, TheWizardInstallsTheLicenceAndRegistersTheProduct) {
             "product {7C1A2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}: not installed -> installed (package "
             "{8D2B3C4E-5F60-4B7C-9D8E-0F1A2B3C4D5E})");
   EXPECT_TRUE(Has(report.files, "+ C:\\Program Files\\TX880 Sample\\licence.txt  (45 bytes)"));
+  EXPECT_TRUE(Has(report.registry, "+ HKLM\\SOFTWARE\\Corvane\\TX880 Sample\\InstallDir  \"C:\\Program Files\\TX880 Sample\\\""));
   EXPECT_TRUE(Has(report.registry,
                   "+ HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TX880 Sample\\DisplayName  "
                   "\"TX880 Sample\""));
