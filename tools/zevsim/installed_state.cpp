@@ -57,7 +57,11 @@ void PrepareInstalled(Installed installed, const zev::ScriptLists& script, zev::
   switch (installed) {
     case Installed::None: return;
     case Installed::Older: return RegisterProduct(machine, script, kOlderPackageCode);
-    case Installed::Same: return RegisterProduct(machine, script, script.revisionCode);
+    case Installed::Same:
+      // A package whose run installs nothing still counts as installed.
+      if (machine.installer.QueryProductState(script.productCode) != zev::platform::install_state::kDefault)
+        RegisterProduct(machine, script, script.revisionCode);
+      return;
     case Installed::LegacyV1: return InstallLegacyPackage(machine);
   }
 }

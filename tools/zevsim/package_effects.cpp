@@ -2,7 +2,6 @@
 // into their folder, a shortcut file, a registry value; and their removal.
 #include <cstdlib>
 
-#include "setup/engine/installer_properties.h"
 #include "setup/platform/text_util.h"
 #include "tools/zevsim/package_installer.h"
 
@@ -12,10 +11,6 @@ namespace {
 using zev::platform::RegistryKey;
 using zev::platform::RegistryRoot;
 using zev::platform::RegistryValue;
-
-std::string Value(const SwitchedCommand& command, int n) {
-  return command.package.Property(zev::ValuePropertyName(command.header, n));
-}
 
 // The files one "Install Files" command names, without their folders.
 std::vector<std::string> FileNames(const std::string& sources) {
@@ -59,7 +54,7 @@ std::optional<RegistryValue> TypedValue(const std::string& kind, const std::stri
 }  // namespace
 
 void InstallFilesEffect(const zev::ScriptLists& script, const SwitchedCommand& command, zev::sim::SimMachine& machine) {
-  const std::string folder = Value(command, 1);
+  const std::string folder = command.Value(1);
   if (folder.empty()) return;
   const std::string target = zev::WithTrailingBackslash(folder);
   zev::sim::SimFileSystem& files = machine.files;
@@ -79,7 +74,7 @@ void InstallFilesEffect(const zev::ScriptLists& script, const SwitchedCommand& c
 }
 
 void ShortcutEffect(const zev::ScriptLists& script, const SwitchedCommand& command, zev::sim::SimMachine& machine) {
-  const std::string folder = Value(command, 1);
+  const std::string folder = command.Value(1);
   const std::string& name = script.GetParameter(command.index, 2);
   if (folder.empty() || name.empty()) return;
   const std::string target = zev::WithTrailingBackslash(folder);
@@ -91,20 +86,20 @@ void ShortcutEffect(const zev::ScriptLists& script, const SwitchedCommand& comma
     return;
   }
   files.CreateFolders(target);
-  files.WriteText(link, "target: " + Value(command, 2) + "\r\narguments: " + Value(command, 3) + "\r\n");
+  files.WriteText(link, "target: " + command.Value(2) + "\r\narguments: " + command.Value(3) + "\r\n");
 }
 
 void RegistryEffect(const zev::ScriptLists& script, const SwitchedCommand& command, zev::sim::SimMachine& machine) {
   const auto root = RootNumbered(script.GetParameter(command.index, 2));
-  const auto value = TypedValue(script.GetParameter(command.index, 1), Value(command, 3));
-  const std::string path = Value(command, 1);
+  const auto value = TypedValue(script.GetParameter(command.index, 1), command.Value(3));
+  const std::string path = command.Value(1);
   if (!root || !value || path.empty()) return;
   const RegistryKey key{*root, path};
   if (!command.removing) {
-    machine.registry.WriteValue(key, Value(command, 2), *value);
+    machine.registry.WriteValue(key, command.Value(2), *value);
     return;
   }
-  machine.registry.DeleteValue(key, Value(command, 2));
+  machine.registry.DeleteValue(key, command.Value(2));
   const bool empty = machine.registry.ValueNames(key).value_or(std::vector<std::string>{"?"}).empty() &&
                      machine.registry.SubkeyNames(key).value_or(std::vector<std::string>{"?"}).empty();
   if (empty) machine.registry.DeleteKeyWithoutSubkeys(key);

@@ -57,8 +57,25 @@ void PackageEffects::OnTransaction() {
     // The component's condition: the command ran, or the product goes.
     if (!removing && package->Property(zev::EnablePropertyName(*header)) != "TRUE") continue;
     for (const CommandKind& kind : kCarriedOut)
-      if (script_.CommandName(i) == kind.name) kind.effect(script_, {i, *header, *package, removing}, machine_);
+      if (script_.CommandName(i) == kind.name) kind.effect(script_, {i, *header, *package, removing, remembered_}, machine_);
+    if (!removing) Remember(*header, *package);
   }
+}
+
+void PackageEffects::Remember(const std::string& header, const zev::sim::SimPackage& package) {
+  const std::string prefix = "P" + header + "_";
+  const auto table = package.tables.find("Property");
+  if (table == package.tables.end()) return;
+  for (const auto& row : table->second.rows)
+    if (row.size() >= 2 && row[0].starts_with(prefix)) remembered_[row[0]] = row[1];
+}
+
+std::string SwitchedCommand::Value(int n) const {
+  const std::string name = zev::ValuePropertyName(header, n);
+  const std::string value = package.Property(name);
+  if (!value.empty()) return value;
+  const auto found = remembered.find(name);
+  return found == remembered.end() ? "" : found->second;
 }
 
 }  // namespace zevsim

@@ -13,6 +13,10 @@ class PluginLog {
     std::lock_guard lock(mutex_);
     lines_.push_back(std::move(line));
   }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+  }
   std::vector<std::string> Lines() const {
     std::lock_guard lock(mutex_);
     return lines_;

@@ -91,7 +91,9 @@ std::vector<std::string> InstallerLines(zev::sim::SimInstaller& installer, const
   lines.push_back("product " + view.productCode + ": " + view.productBefore + " -> " +
                   ProductState(installer, view.productCode));
   int number = 0;
-  for (const zev::sim::SimInstaller::Call& call : installer.Calls()) {
+  const auto& calls = installer.Calls();
+  for (auto at = calls.begin() + static_cast<std::ptrdiff_t>(std::min(view.firstCall, calls.size())); at != calls.end(); ++at) {
+    const zev::sim::SimInstaller::Call& call = *at;
     lines.push_back("transaction " + std::to_string(++number) + ": " + (call.patch ? "patch " : "install ") + call.path);
     if (!call.commandLine.empty()) lines.push_back("  command line: " + Escaped(call.commandLine));
     for (const auto& [name, value] : call.properties) lines.push_back("  property " + name + "=" + Escaped(value));

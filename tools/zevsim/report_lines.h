@@ -23,6 +23,7 @@ struct InstallerView {
   std::string productBefore;  // ProductState before the run
   std::string packagePath;    // where the engine opens the setup database
   zev::sim::SimPackage packageBefore;
+  std::size_t firstCall = 0;  // the installer's calls before it were made before the run
 };
 // The product before and after, every transaction, and the package properties the run set.
 std::vector<std::string> InstallerLines(zev::sim::SimInstaller& installer, const InstallerView& view);

@@ -55,6 +55,26 @@ int RunSetup(zev::sim::SimMachine& machine, AnswerScript& answers, RunReport& re
   return kStoppedExitCode;
 }
 
+// The program's command line: its path, then the arguments.
+void StartWith(zev::sim::SimMachine& machine, const std::string& arguments) {
+  machine.system.commandLine =
+      "\"" + machine.system.executablePath + "\"" + (arguments.empty() ? "" : " " + arguments);
+}
+
+// --installed same: the package installed by its own silent run (every page answered Next).
+// Its exit code; what it showed is no part of the report.
+int InstallSilently(zev::sim::SimMachine& machine) {
+  StartWith(machine, "/s");
+  AnswerScript none({});
+  RunReport silent;
+  const int exitCode = RunSetup(machine, none, silent);
+  if (!silent.stopped.empty())
+    throw UsageError("zevsim: --installed same: the package's silent installation stopped: " + silent.stopped);
+  machine.windows.events.clear();
+  machine.windows.messageBoxes.clear();
+  return exitCode;
+}
+
 }  // namespace
 
 RunReport RunPackage(const Options& options) {
@@ -65,18 +85,26 @@ RunReport RunPackage(const Options& options) {
 
   CopyIntoMachine(package.folder, machine.files, kPackageFolder);
   machine.system.executablePath = std::string(kPackageFolder) + "setup.exe";
-  machine.system.commandLine =
-      "\"" + machine.system.executablePath + "\"" + (options.arguments.empty() ? "" : " " + options.arguments);
   const std::string supportFolder = SupportFolderOf(machine);
   InstallerView view{script.productCode, "", supportFolder + "setup.msi", PackageFromScript(script)};
   machine.installer.AddPackage(view.packagePath, view.packageBefore);
   PackageEffects packageEffects(script, machine);
   machine.installer.duringTransaction = [&packageEffects] { packageEffects.OnTransaction(); };
-  PrepareInstalled(options.installed, script, machine);
-
   PluginLog pluginLog;
   PluginWorld world{machine, UsbDeviceNodes(options.device == Device::Present), pluginLog};
   RegisterPlugins(script, supportFolder, std::string(kPackageFolder) + "data\\", world);
+
+  std::vector<std::string> installedBefore;
+  if (options.installed == Installed::Same) {
+    installedBefore.push_back("before the run: the package's silent installation, exit code " +
+                              std::to_string(InstallSilently(machine)));
+    // Every run unpacks its own copy of the database.
+    machine.installer.AddPackage(view.packagePath, view.packageBefore);
+    pluginLog.Clear();
+    view.firstCall = machine.installer.Calls().size();
+  }
+  PrepareInstalled(options.installed, script, machine);
+  StartWith(machine, options.arguments);
 
   view.productBefore = ProductState(machine.installer, script.productCode);
   const Snapshots before = Take(machine, host.path());
@@ -88,7 +116,8 @@ RunReport RunPackage(const Options& options) {
   report.pages = PageLines(machine.windows.events, answers.TakenAnswers());
   report.messageBoxes = MessageBoxLines(machine.windows.messageBoxes, answers.TakenAnswers());
   report.plugins = pluginLog.Lines();
-  report.installer = InstallerLines(machine.installer, view);
+  report.installer = installedBefore;
+  for (std::string& line : InstallerLines(machine.installer, view)) report.installer.push_back(std::move(line));
   report.registry = Changes(before.registry, after.registry);
   report.files = Changes(before.disk, after.disk);
   report.unusedAnswers = answers.Unused();

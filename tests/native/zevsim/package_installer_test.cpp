@@ -75,6 +75,8 @@ TEST(ZevsimPackageInstaller, TransactionsCarryOutTheCommandsSwitchedOnAndRemoveT
   EXPECT_EQ(machine.registry.ReadValue(machineKey, "Count"), RegistryValue::Dword(7));
   EXPECT_FALSE(machine.registry.KeyExists(userKey)) << "its command did not run";
 
+  // The removal sets no values: the installation's remembered ones lead it.
+  machine.installer.AddPackage(kPackage, PackageFromScript(script));
   ASSERT_EQ(machine.installer.Install(kPackage, "REMOVE=ALL", {}), 0);
   EXPECT_FALSE(machine.files.FileExists(dll));
   EXPECT_FALSE(machine.files.FolderExists(kTarget)) << "the emptied folder goes";

@@ -67,15 +67,19 @@ TEST_F(ZevsimSample, AWizardLeftWithCancelChangesNothing) {
   EXPECT_EQ(report.installer, Lines{"product {7C1A2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}: not installed -> not installed"});
 }
 
-TEST_F(ZevsimSample, StartedToRemoveItTheInstalledProductGoes) {
+TEST_F(ZevsimSample, StartedToRemoveItTheProductItInstalledGoes) {
   const RunReport report = Run({"--os", "xp-sp2", "--installed", "same", "--args", "REMOVE=TRUE"});
   EXPECT_EQ(report.pages, Lines{"Progress"});
   EXPECT_EQ(report.exitCode, 0);
-  ASSERT_GE(report.installer.size(), 3u);
-  EXPECT_EQ(report.installer[0],
+  ASSERT_GE(report.installer.size(), 4u);
+  EXPECT_EQ(report.installer[0], "before the run: the package's silent installation, exit code 0");
+  EXPECT_EQ(report.installer[1],
             "product {7C1A2B3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}: installed (package {8D2B3C4E-5F60-4B7C-9D8E-0F1A2B3C4D5E}) "
             "-> not installed");
-  EXPECT_NE(report.installer[2].find("REMOVE=ALL"), std::string::npos) << report.installer[2];
+  EXPECT_TRUE(report.installer[3].starts_with("  command line: REMOVE=ALL ")) << report.installer[3];
+  EXPECT_TRUE(Has(report.files, "- C:\\Program Files\\TX880 Sample\\licence.txt"));
+  EXPECT_TRUE(Has(report.registry, "- HKLM\\SOFTWARE\\Corvane\\TX880 Sample\\InstallDir"));
+  EXPECT_TRUE(Has(report.registry, "- HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TX880 Sample\\"));
 }
 
 }  // namespace
