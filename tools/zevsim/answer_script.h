@@ -54,7 +54,9 @@ class AnswerScript {
 };
 
 // The simulated screen with the user's message box answers taken from the script: the window
-// system of the run's platform. Windows are the simulated screen's own.
+// system of the run's platform. Windows are the simulated screen's own. A stop is thrown where
+// the box is asked for: the UI thread, outside any worker (the only box a worker waits for is
+// the installer's own messages, which zevsim's installer never sends).
 class AnsweringWindows final : public zev::platform::WindowSystem {
  public:
   AnsweringWindows(zev::sim::SimWindowSystem& screen, AnswerScript& answers) : screen_(screen), answers_(answers) {}

@@ -91,6 +91,53 @@ TEST(ZevsimWizard, ABoxAnsweredByDefaultAgainAfterEachPageAnswerIsNoLoop) {
   EXPECT_EQ(report.exitCode, 0);
 }
 
+// A licence page whose Next the rules enable only while the box is checked.
+const Files kLicencePage = {
+    {"licence.dfm",
+     "object Licence: TForm\n  Caption = 'Licence'\n  ClientHeight = 300\n  ClientWidth = 400\n"
+     "  object Accept: TRzCheckBox\n    Left = 10\n    Top = 200\n    Width = 300\n    Height = 17\n"
+     "    Caption = 'I accept'\n    Hint = 'ACCEPT'\n  end\n"
+     "  object Next: TButton\n    Left = 230\n    Top = 260\n    Width = 75\n    Height = 25\n"
+     "    Caption = '&Next >'\n    Default = True\n    Tag = 1\n  end\nend\n"},
+    {"licence.dfm.zevf",
+     "IF (Accept.Checked = True)  THEN  Next.Enabled := True;\r\n"
+     "IF (Accept.Checked = False)  THEN  Next.Enabled := False;\r\n"},
+};
+
+TEST(ZevsimWizard, AnswersActOnThePagesControls) {
+  struct Case {
+    const char* answers;
+    int exitCode;  // 4: accepted
+    const char* stopped;
+  } cases[] = {
+      {"check:Accept,next", 4, ""},
+      {"check:Accept,check:Accept,next", 4, ""},
+      {"click:Accept,next", 4, ""},
+      {"check:Accept,uncheck:Accept,check:Accept,next", 4, ""},
+      {"next", kStoppedExitCode, "page \"Licence\", answer \"next\": no button of that role (Tag 1) can be pressed"},
+      {"check:Accept,uncheck:Accept,next", kStoppedExitCode,
+       "page \"Licence\", answer \"next\": no button of that role (Tag 1) can be pressed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    TestPackage package;
+    package.Write({SetVar("ACCEPT", "FALSE"), Page("licence"), IfEquals("ACCEPT", "TRUE"), ExitWith(4), End(), ExitWith(5)},
+                  kLicencePage);
+    const RunReport report = package.Run({"--os", "xp-sp2", "--answers", c.answers});
+    EXPECT_EQ(report.stopped, c.stopped);
+    EXPECT_EQ(report.exitCode, c.exitCode);
+  }
+}
+
+TEST(ZevsimWizard, TypedTextReachesTheScript) {
+  TestPackage package;
+  package.Write({SetVar("TARGETDIR", "C:\\Program Files\\TX880\\"), {"Wizard Loop", {}}, Page("folder"), End(),
+                 IfEquals("TARGETDIR", "D:\\Audio\\TX880\\"), ExitWith(8), End(), ExitWith(9)});
+  const RunReport report = package.Run({"--os", "xp-sp2", "--answers", "type:TargetEdit=D:\\Audio\\TX880\\,next"});
+  EXPECT_EQ(report.pages, Lines{"Folder: type:TargetEdit=D:\\Audio\\TX880\\, next"});
+  EXPECT_EQ(report.exitCode, 8);
+}
+
 TEST(ZevsimWizard, AnswersLeftOverAreReported) {
   TestPackage package;
   package.Write({Page("welcome")});
