@@ -14,8 +14,8 @@ void Section(std::ostream& out, const char* title, const std::vector<std::string
 }  // namespace
 
 void PrintReport(const Options& options, const RunReport& report, std::ostream& out) {
-  out << "zevsim " << options.package.string() << " on " << options.os << ", device "
-      << (options.device == Device::Present ? "present" : "absent") << "\n";
+  out << "zevsim " << options.package.string() << " on " << options.os << ", device " << DeviceName(options.device)
+      << ", installed " << InstalledName(options.installed) << "\n";
   Section(out, "pages", report.pages);
   Section(out, "message boxes", report.messageBoxes);
   Section(out, "plug-ins", report.plugins);

@@ -45,14 +45,17 @@ int RunSetup(zev::sim::SimMachine& machine, AnswerScript& answers, RunReport& re
   zev::SetupProcess process(machine.files, machine.system);
   zev::SetupProgram program(platform, process);
   AnswerPagesFrom(answers, machine.windows, program.Dialogs());
+  int exitCode = kStoppedExitCode;
   try {
-    return program.Run();
+    exitCode = program.Run();
   } catch (const RunStopped& stopped) {
     report.stopped = stopped.reason;
   } catch (const zev::sim::ProcessEnded& ended) {
-    return ended.exitCode;
+    exitCode = ended.exitCode;
   }
-  return kStoppedExitCode;
+  // The user's steps refer to this run's pool.
+  machine.windows.user.steps.clear();
+  return exitCode;
 }
 
 // The program's command line: its path, then the arguments.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "setup/platform/sim/sim_os_profiles.h"
 #include "tools/zevsim/answer_words.h"
@@ -46,16 +47,31 @@ std::vector<std::string> SplitAnswers(const std::string& list) {
   }
 }
 
-template <typename Value>
-Value Choose(const std::string& option, const std::string& value, const std::map<std::string, Value>& choices) {
-  const auto found = choices.find(value);
-  if (found != choices.end()) return found->second;
+constexpr std::pair<const char*, Device> kDevices[] = {{"absent", Device::Absent}, {"present", Device::Present}};
+constexpr std::pair<const char*, Installed> kInstalled[] = {
+    {"none", Installed::None}, {"older", Installed::Older}, {"legacy-v1", Installed::LegacyV1}, {"same", Installed::Same}};
+
+template <typename Value, std::size_t n>
+Value Choose(const std::string& option, const std::string& value, const std::pair<const char*, Value> (&choices)[n]) {
   std::string names;
-  for (const auto& [name, unused] : choices) names += (names.empty() ? "" : ", ") + name;
+  for (const auto& [name, choice] : choices) {
+    if (value == name) return choice;
+    names += (names.empty() ? "" : ", ") + std::string(name);
+  }
   throw UsageError("zevsim: " + option + ": \"" + value + "\" is none of " + names);
 }
 
+template <typename Value, std::size_t n>
+std::string NameOf(Value value, const std::pair<const char*, Value> (&choices)[n]) {
+  for (const auto& [name, choice] : choices)
+    if (choice == value) return name;
+  return "?";
+}
+
 }  // namespace
+
+std::string DeviceName(Device device) { return NameOf(device, kDevices); }
+std::string InstalledName(Installed installed) { return NameOf(installed, kInstalled); }
 
 std::vector<std::string> OsNames() {
   std::vector<std::string> names;
@@ -108,14 +124,8 @@ Options ParseOptions(const std::vector<std::string>& words) {
   options.os = given["--os"];
   options.profile = ProfileNamed(options.os);
   if (given.count("--answers")) options.answers = SplitAnswers(given["--answers"]);
-  if (given.count("--device"))
-    options.device = Choose<Device>("--device", given["--device"], {{"absent", Device::Absent}, {"present", Device::Present}});
-  if (given.count("--installed"))
-    options.installed = Choose<Installed>("--installed", given["--installed"],
-                                          {{"none", Installed::None},
-                                           {"older", Installed::Older},
-                                           {"legacy-v1", Installed::LegacyV1},
-                                           {"same", Installed::Same}});
+  if (given.count("--device")) options.device = Choose("--device", given["--device"], kDevices);
+  if (given.count("--installed")) options.installed = Choose("--installed", given["--installed"], kInstalled);
   options.arguments = given.count("--args") ? given["--args"] : "";
   return options;
 }

@@ -33,6 +33,10 @@ struct Options {
   std::string arguments;
 };
 
+// As the command line names them: "present", "legacy-v1" ...
+std::string DeviceName(Device device);
+std::string InstalledName(Installed installed);
+
 // Throws UsageError naming the option at fault.
 Options ParseOptions(const std::vector<std::string>& words);
 

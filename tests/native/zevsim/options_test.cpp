@@ -31,7 +31,7 @@ TEST(ZevsimOptions, BadCommandLinesAreRefusedNamingTheFault) {
       {{"pkg", "--os", "vista", "--verbose"}, "zevsim: unknown argument \"--verbose\""},
       {{"pkg", "--os", "vista", "--device", "on"}, "zevsim: --device: \"on\" is none of absent, present"},
       {{"pkg", "--os", "vista", "--installed", "v1"},
-       "zevsim: --installed: \"v1\" is none of legacy-v1, none, older, same"},
+       "zevsim: --installed: \"v1\" is none of none, older, legacy-v1, same"},
       {{"pkg", "--os", "vista", "--answers", "next,,next"}, "zevsim: --answers: an empty answer in \"next,,next\""},
       {{"pkg", "--os", "vista", "--answers", "box:maybe"},
        "zevsim: --answers: \"box:maybe\" names no message box button (ok, cancel, abort, retry, ignore, yes, no)"},

@@ -33,6 +33,7 @@ expect "help" 0 "$zevsim" --help
 same "help names the options" "$(grep -c -- '--answers\|--device\|--installed\|--args' out.txt)" "2"
 
 sim "install through the wizard" 0 package --os xp-sp2 --answers next,next,install
+same "the run named" "$(head -1 report.txt)" "zevsim package on xp-sp2, device absent, installed none"
 same "sections in order" "$(grep '^\[' report.txt | tr '\n' ' ')" \
   "[pages] [message boxes] [plug-ins] [installer] [registry changes] [file changes] [exit code] "
 same "pages" "$(sed -n '/^\[pages\]/,/^\[message boxes\]/p' report.txt | sed '1d;$d' | tr '\n' '|')" \
