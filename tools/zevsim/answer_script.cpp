@@ -118,13 +118,19 @@ std::optional<std::string> AnswerScript::TakeBoxAnswer() {
   return answers_[next_++];
 }
 
+std::optional<std::string> AnswerScript::TakeFolderAnswer() {
+  if (next_ == answers_.size() || !IsFolderAnswer(answers_[next_])) return std::nullopt;
+  return answers_[next_++];
+}
+
 std::string AnswerScript::TakePageAnswer(const std::string& page) {
   if (next_ == answers_.size())
     throw RunStopped{"page " + Quoted(page) + " waits for an answer and none is left (" +
                      std::to_string(answers_.size()) + " given)"};
-  if (IsBoxAnswer(answers_[next_]))
-    throw RunStopped{"answer " + std::to_string(next_ + 1) + " " + Quoted(answers_[next_]) +
-                     " is for a message box, but page " + Quoted(page) + " waits for an answer"};
+  if (IsBoxAnswer(answers_[next_]) || IsFolderAnswer(answers_[next_]))
+    throw RunStopped{"answer " + std::to_string(next_ + 1) + " " + Quoted(answers_[next_]) + " is for a " +
+                     (IsBoxAnswer(answers_[next_]) ? "message box" : "folder chooser") + ", but page " + Quoted(page) +
+                     " waits for an answer"};
   return answers_[next_++];
 }
 
@@ -162,6 +168,17 @@ Answer AnsweringWindows::ShowMessageBox(zev::platform::WindowHandle owner, const
     throw RunStopped{"message box " + Quoted(text) + " came " + std::to_string(defaultRepeats_) +
                      " times in a row, answered by default; give its answer (box:BUTTON)"};
   return answer;
+}
+
+std::optional<std::string> AnsweringWindows::BrowseForFolder(zev::platform::WindowHandle owner,
+                                                            const std::string& title) {
+  const std::optional<std::string> given = answers_.TakeFolderAnswer();
+  screen_.user.folderChoices.clear();
+  screen_.user.folderChoices.push_back(given ? std::optional(given->substr(kFolderPrefix.size())) : std::nullopt);
+  const std::optional<std::string> chosen = screen_.BrowseForFolder(owner, title);
+  const zev::sim::SimDialogWindow* page = screen_.Foreground();
+  answers_.Record({screen_.events.size() - 1, false, page ? page->Name() : "", given ? *given : "folder: cancelled (default)"});
+  return chosen;
 }
 
 void AnswerPagesFrom(AnswerScript& answers, zev::sim::SimWindowSystem& screen, zev::ui::DialogPool& pool) {

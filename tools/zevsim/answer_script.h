@@ -32,13 +32,15 @@ class AnswerScript {
   struct Taken {
     std::size_t eventIndex = 0;
     bool box = false;
-    std::string where;
+    std::string where;   // a folder chooser's answer is the page's that opened it
     std::string answer;  // as given; a box's button: "retry", "retry (default)" when none was given
   };
 
-  // The next answer when it is one for a message box, taken; nothing otherwise.
+  // The next answer when it is one for a message box (folder chooser), taken; nothing otherwise.
   std::optional<std::string> TakeBoxAnswer();
-  // The next answer for the page; RunStopped when there is none or it is a box's.
+  std::optional<std::string> TakeFolderAnswer();
+  // The next answer for the page; RunStopped when there is none or it is a box's or a folder
+  // chooser's.
   std::string TakePageAnswer(const std::string& page);
   void Record(Taken taken) { taken_.push_back(std::move(taken)); }
   const std::vector<Taken>& TakenAnswers() const { return taken_; }
@@ -69,9 +71,8 @@ class AnsweringWindows final : public zev::platform::WindowSystem {
   zev::platform::Answer ShowMessageBox(zev::platform::WindowHandle owner, const std::string& caption,
                                        const std::string& text, zev::platform::MessageIcon icon,
                                        zev::platform::MessageButtons buttons, int defaultButton) override;
-  std::optional<std::string> BrowseForFolder(zev::platform::WindowHandle owner, const std::string& title) override {
-    return screen_.BrowseForFolder(owner, title);
-  }
+  // The folder of a "folder:" answer next; else the user cancels the chooser.
+  std::optional<std::string> BrowseForFolder(zev::platform::WindowHandle owner, const std::string& title) override;
 
  private:
   zev::sim::SimWindowSystem& screen_;

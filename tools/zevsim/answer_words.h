@@ -9,10 +9,12 @@
 namespace zevsim {
 
 inline constexpr std::string_view kBoxPrefix = "box:";
+// The folder the user picks in the next folder chooser ("folder:D:\\Audio\\").
+inline constexpr std::string_view kFolderPrefix = "folder:";
 inline constexpr std::string_view kBoxButtonNames = "ok, cancel, abort, retry, ignore, yes, no";
 inline constexpr std::string_view kPageAnswerForms =
     "next, back, cancel, a button's caption such as install, check:NAME, uncheck:NAME, "
-    "click:NAME, radio:NAME, type:NAME=TEXT, box:BUTTON";
+    "click:NAME, radio:NAME, type:NAME=TEXT, box:BUTTON, folder:PATH";
 
 // "retry" -> Retry; nothing for a word that names no button.
 std::optional<zev::platform::Answer> BoxAnswerNamed(std::string_view word);

@@ -17,7 +17,8 @@ constexpr const char* kUsage =
     "              [--answers ANSWER,...] [--device present|absent]\n"
     "              [--installed none|older|legacy-v1|same] [--args \"NAME=VALUE ...\"]\n"
     "answers: next, back, cancel, a button's caption (install), check:NAME, uncheck:NAME,\n"
-    "         click:NAME, radio:NAME, type:NAME=TEXT, box:ok|cancel|abort|retry|ignore|yes|no\n";
+    "         click:NAME, radio:NAME, type:NAME=TEXT, box:ok|cancel|abort|retry|ignore|yes|no,\n"
+    "         folder:PATH\n";
 
 int Run(const std::vector<std::string>& words) {
   const zevsim::Options options = zevsim::ParseOptions(words);

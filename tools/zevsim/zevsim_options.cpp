@@ -88,12 +88,17 @@ zev::sim::OsProfile ProfileNamed(const std::string& name) {
 }
 
 bool IsBoxAnswer(const std::string& answer) { return answer.starts_with(kBoxPrefix); }
+bool IsFolderAnswer(const std::string& answer) { return answer.starts_with(kFolderPrefix); }
 
 void CheckAnswer(const std::string& answer) {
   if (IsBoxAnswer(answer)) {
     if (!BoxAnswerNamed(answer.substr(kBoxPrefix.size())))
       throw UsageError("zevsim: --answers: \"" + answer + "\" names no message box button (" +
                        std::string(kBoxButtonNames) + ")");
+    return;
+  }
+  if (IsFolderAnswer(answer)) {
+    if (answer.size() == kFolderPrefix.size()) throw UsageError("zevsim: --answers: \"" + answer + "\" names no folder");
     return;
   }
   if (!ParsePageAnswer(answer))

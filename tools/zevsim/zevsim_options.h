@@ -44,9 +44,10 @@ Options ParseOptions(const std::vector<std::string>& words);
 std::vector<std::string> OsNames();
 zev::sim::OsProfile ProfileNamed(const std::string& name);
 
-// An answer's kind: a page answer (a button's role or caption, or a control to act on), or the
-// answer to the next message box ("box:retry").
+// An answer's kind: a page answer (a button's role or caption, or a control to act on), the
+// answer to the next message box ("box:retry") or folder chooser ("folder:D:\\Audio\\").
 bool IsBoxAnswer(const std::string& answer);
+bool IsFolderAnswer(const std::string& answer);
 // Throws UsageError when the answer is none zevsim knows.
 void CheckAnswer(const std::string& answer);
 

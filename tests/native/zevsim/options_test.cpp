@@ -37,7 +37,8 @@ TEST(ZevsimOptions, BadCommandLinesAreRefusedNamingTheFault) {
        "zevsim: --answers: \"box:maybe\" names no message box button (ok, cancel, abort, retry, ignore, yes, no)"},
       {{"pkg", "--os", "vista", "--answers", "Next!"},
        "zevsim: --answers: \"Next!\" is no answer zevsim knows (next, back, cancel, a button's caption such as "
-       "install, check:NAME, uncheck:NAME, click:NAME, radio:NAME, type:NAME=TEXT, box:BUTTON)"},
+       "install, check:NAME, uncheck:NAME, click:NAME, radio:NAME, type:NAME=TEXT, box:BUTTON, folder:PATH)"},
+      {{"pkg", "--os", "vista", "--answers", "next,folder:"}, "zevsim: --answers: \"folder:\" names no folder"},
       {{"pkg", "--os", "vista", "--answers", "check:"}, nullptr},
       {{"pkg", "--os", "vista", "--answers", "type:Name"}, nullptr},
       {{"pkg", "--os", "vista", "--answers", "next, back ,box:retry,install,check:Agree,type:Name=A B", "--device",

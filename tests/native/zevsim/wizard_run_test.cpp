@@ -129,13 +129,33 @@ TEST(ZevsimWizard, AnswersActOnThePagesControls) {
   }
 }
 
-TEST(ZevsimWizard, TypedTextReachesTheScript) {
-  TestPackage package;
-  package.Write({SetVar("TARGETDIR", "C:\\Program Files\\TX880\\"), {"Wizard Loop", {}}, Page("folder"), End(),
-                 IfEquals("TARGETDIR", "D:\\Audio\\TX880\\"), ExitWith(8), End(), ExitWith(9)});
-  const RunReport report = package.Run({"--os", "xp-sp2", "--answers", "type:TargetEdit=D:\\Audio\\TX880\\,next"});
-  EXPECT_EQ(report.pages, Lines{"Folder: type:TargetEdit=D:\\Audio\\TX880\\, next"});
-  EXPECT_EQ(report.exitCode, 8);
+TEST(ZevsimWizard, TheFolderPageTakesTypedTextAndTheChoosersFolder) {
+  struct Case {
+    const char* answers;
+    const char* target;  // TARGETDIR after the page
+    const char* page;    // the page's line
+    const char* stopped;
+  } cases[] = {
+      {"type:TargetEdit=D:\\Audio\\TX880\\,next", "D:\\Audio\\TX880\\",
+       "Folder: type:TargetEdit=D:\\Audio\\TX880\\, next", ""},
+      // The part of the target that does not exist yet goes below the chosen folder.
+      {"click:BrowseButton,folder:D:\\Audio\\,next", "D:\\Audio\\Program Files\\TX880\\",
+       "Folder: click:BrowseButton, folder:D:\\Audio\\, next", ""},
+      {"click:BrowseButton,next", "C:\\Program Files\\TX880\\",
+       "Folder: click:BrowseButton, folder: cancelled (default), next", ""},
+      {"folder:D:\\Audio\\", "C:\\Program Files\\TX880\\", "Folder",
+       "answer 1 \"folder:D:\\Audio\\\" is for a folder chooser, but page \"Folder\" waits for an answer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    TestPackage package;
+    package.Write({SetVar("TARGETDIR", "C:\\Program Files\\TX880\\"), {"Wizard Loop", {}}, Page("folder"), End(),
+                   IfEquals("TARGETDIR", c.target), ExitWith(8), End(), ExitWith(9)});
+    const RunReport report = package.Run({"--os", "xp-sp2", "--answers", c.answers});
+    EXPECT_EQ(report.pages, Lines{c.page});
+    EXPECT_EQ(report.stopped, c.stopped);
+    EXPECT_EQ(report.exitCode, *c.stopped ? kStoppedExitCode : 8);
+  }
 }
 
 TEST(ZevsimWizard, AnswersLeftOverAreReported) {
@@ -158,6 +178,28 @@ TEST(ZevsimWizard, ABoxThatComesBackAnsweredByDefaultStopsTheRun) {
                                        " times in a row, answered by default; give its answer (box:BUTTON)"))
       << report.stopped;
   EXPECT_EQ(report.exitCode, kStoppedExitCode);
+}
+
+TEST(ZevsimWizard, TheSetupsOwnExitCodesPassThrough) {
+  struct Case {
+    const char* what;
+    std::vector<ScriptCommand> script;
+    bool damagedResources;
+    int exitCode;
+  } cases[] = {
+      {"the script's own", {ExitWith(42)}, false, 42},
+      {"a label the compile pass does not find", {{"GoTo Label", {"nowhere"}}}, false, 314},
+      {"a resource archive that does not unpack", {ExitWith(0)}, true, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPackage package;
+    package.Write(c.script);
+    if (c.damagedResources) WriteHost(package.folder() / "setup.res", "no archive");
+    const RunReport report = package.Run({"--os", "xp-sp2"});
+    EXPECT_EQ(report.exitCode, c.exitCode);
+    EXPECT_EQ(report.stopped, "");
+  }
 }
 
 TEST(ZevsimWizard, TheScriptSeesTheSimulatedWindows) {
