@@ -205,12 +205,14 @@ TEST(ZevsimWizard, TheSetupsOwnExitCodesPassThrough) {
 TEST(ZevsimWizard, TheScriptSeesTheSimulatedWindows) {
   struct Case {
     const char* os;
-    int exitCode;  // 6: Windows 6.0 or later (setting 69)
-  } cases[] = {{"xp-sp2", 5}, {"xp-sp2-limited", 5}, {"2003-sp1", 5}, {"2000", 5}, {"vista", 6}, {"7-x64", 6}};
+    int exitCode;  // 1: Windows 6.0 or later (setting 69), + 2: service pack 2 or later (setting 28)
+  } cases[] = {{"xp-sp2", 2}, {"xp-sp2-limited", 2}, {"2003-sp1", 0}, {"2000", 2}, {"vista", 3}, {"7-x64", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.os);
     TestPackage package;
-    package.Write({{"Get System Settings", {"ISVISTA", "69"}}, IfEquals("ISVISTA", "TRUE"), ExitWith(6), End(), ExitWith(5)});
+    package.Write({{"Get System Settings", {"ISVISTA", "69"}}, {"Get System Settings", {"SP2", "28"}},
+                   IfEquals("ISVISTA", "TRUE"), IfEquals("SP2", "TRUE"), ExitWith(3), End(), ExitWith(1), End(),
+                   IfEquals("SP2", "TRUE"), ExitWith(2), End(), ExitWith(0)});
     EXPECT_EQ(package.Run({"--os", c.os}).exitCode, c.exitCode);
   }
 }
