@@ -3,6 +3,7 @@
 #include "setup/platform/error.h"
 #include "setup/platform/text_util.h"
 #include "tools/zevsim/answer_words.h"
+#include "tools/zevsim/report_text.h"
 #include "tools/zevsim/zevsim_options.h"
 
 namespace zevsim {
@@ -12,8 +13,6 @@ using zev::platform::Answer;
 using zev::sim::SimDialogWindow;
 using zev::sim::SimWindowRecord;
 using zev::ui::ControlKind;
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The control's place in the page, when the user can act on it: shown and enabled with all
 // its parents.
@@ -59,12 +58,12 @@ class PageActor {
 
  private:
   [[noreturn]] void Stop(const std::string& why) const {
-    throw RunStopped{"page " + Quoted(window_.Name()) + ", answer " + Quoted(answer_) + ": " + why};
+    throw RunStopped{"page " + Quote(window_.Name()) + ", answer " + Quote(answer_) + ": " + why};
   }
 
   std::size_t Usable(const std::string& name) const {
     const auto index = UsableControl(page_, name);
-    if (!index) Stop("the page has no control " + Quoted(name) + " that the user can use");
+    if (!index) Stop("the page has no control " + Quote(name) + " that the user can use");
     return *index;
   }
 
@@ -84,8 +83,8 @@ class PageActor {
       if (CaptionWord(window_.Read(name).text.value_or("")) == word) return name;
     std::string captions;
     for (const std::string& name : UsableButtons(page_))
-      captions += (captions.empty() ? "" : ", ") + Quoted(ShownCaption(window_.Read(name).text.value_or("")));
-    Stop("no button reads " + Quoted(word) + " (buttons: " + (captions.empty() ? "none" : captions) + ")");
+      captions += (captions.empty() ? "" : ", ") + Quote(ShownCaption(window_.Read(name).text.value_or("")));
+    Stop("no button reads " + Quote(word) + " (buttons: " + (captions.empty() ? "none" : captions) + ")");
   }
 
   SimDialogWindow& window_;
@@ -106,7 +105,7 @@ struct PageStep {
     const std::string answer = answers->TakePageAnswer(window.Name());
     answers->Record({screen->events.size(), false, window.Name(), answer});
     const SimWindowRecord* page = screen->Find(window.Name());
-    if (!page) throw RunStopped{"page " + Quoted(window.Name()) + " has no record"};
+    if (!page) throw RunStopped{"page " + Quote(window.Name()) + " has no record"};
     PageActor(window, *page, *pool, answer).Act(*ParsePageAnswer(answer));
   }
 };
@@ -125,11 +124,11 @@ std::optional<std::string> AnswerScript::TakeFolderAnswer() {
 
 std::string AnswerScript::TakePageAnswer(const std::string& page) {
   if (next_ == answers_.size())
-    throw RunStopped{"page " + Quoted(page) + " waits for an answer and none is left (" +
+    throw RunStopped{"page " + Quote(page) + " waits for an answer and none is left (" +
                      std::to_string(answers_.size()) + " given)"};
   if (IsBoxAnswer(answers_[next_]) || IsFolderAnswer(answers_[next_]))
-    throw RunStopped{"answer " + std::to_string(next_ + 1) + " " + Quoted(answers_[next_]) + " is for a " +
-                     (IsBoxAnswer(answers_[next_]) ? "message box" : "folder chooser") + ", but page " + Quoted(page) +
+    throw RunStopped{"answer " + std::to_string(next_ + 1) + " " + Quote(answers_[next_]) + " is for a " +
+                     (IsBoxAnswer(answers_[next_]) ? "message box" : "folder chooser") + ", but page " + Quote(page) +
                      " waits for an answer"};
   return answers_[next_++];
 }
@@ -149,7 +148,7 @@ Answer AnsweringWindows::ShowMessageBox(zev::platform::WindowHandle owner, const
     answer = screen_.ShowMessageBox(owner, caption, text, icon, buttons, defaultButton);
   } catch (const zev::Error&) {
     if (!given) throw;
-    throw RunStopped{"message box " + Quoted(text) + ": " + Quoted(*given) + " is none of its buttons"};
+    throw RunStopped{"message box " + Quote(text) + ": " + Quote(*given) + " is none of its buttons"};
   }
   const std::size_t at = screen_.events.size() - 1;
   if (given) {
@@ -165,7 +164,7 @@ Answer AnsweringWindows::ShowMessageBox(zev::platform::WindowHandle owner, const
   positionAtDefault_ = answers_.Position();
   answers_.Record({at, true, caption, BoxAnswerName(answer) + " (default)"});
   if (defaultRepeats_ > kMaxDefaultRepeats)
-    throw RunStopped{"message box " + Quoted(text) + " came " + std::to_string(defaultRepeats_) +
+    throw RunStopped{"message box " + Quote(text) + " came " + std::to_string(defaultRepeats_) +
                      " times in a row, answered by default; give its answer (box:BUTTON)"};
   return answer;
 }
