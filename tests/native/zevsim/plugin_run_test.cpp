@@ -95,6 +95,28 @@ TEST(ZevsimPlugins, ThePluginsAnswerFromTheSimulatedDeviceDiskAndInstaller) {
   }
 }
 
+TEST(ZevsimPlugins, InstallingAPackageThroughThePluginIsATransaction) {
+  struct Case {
+    const char* package;
+    const char* line;
+  } cases[] = {
+      {"$SUPPORTDIR$setup.msi",
+       "(Un)Install MSI Setup: \"ALLUSERS=1\" on C:\\Documents and Settings\\User\\Local Settings\\Temp\\zev1\\setup.msi "
+       "= SUCCESS (installer code 0)"},
+      {"C:\\Other\\other.msi",
+       "(Un)Install MSI Setup: \"ALLUSERS=1\" on C:\\Other\\other.msi = ERROR (installer code 1619)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.package);
+    TestPackage package;
+    package.Write({{"(Un)Install MSI Setup", {std::string("ALLUSERS=1,FALSE,,FALSE,") + c.package + ",,RESULT,ERRORTEXT,FALSE",
+                                              "MsiSetup.dll"}}},
+                  kSupport, zev::testing::TestHeader({"(Un)Install MSI Setup"}));
+    const RunReport report = package.Run({"--os", "xp-sp2"});
+    EXPECT_EQ(report.plugins, Lines{c.line});
+  }
+}
+
 TEST(ZevsimPlugins, TheLegacyPackagesRemovalShowsInTheFileChanges) {
   TestPackage package;
   package.Write(PluginScript(), kSupport, zev::testing::TestHeader({"Call DLL Function", "(Un)Install MSI Setup"}));

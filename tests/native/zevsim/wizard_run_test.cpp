@@ -217,6 +217,32 @@ TEST(ZevsimWizard, TheScriptSeesTheSimulatedWindows) {
   }
 }
 
+TEST(ZevsimWizard, TheScriptSeesWhatIsInstalled) {
+  struct Case {
+    const char* installed;
+    int exitCode;  // 21 an upgrade, 22 a maintenance run, 20 a first installation
+    const char* before;  // the installer section's first line
+  } cases[] = {
+      {"none", 20, "product {11111111-2222-4333-8444-555555555555}: not installed -> not installed"},
+      {"older", 21,
+       "product {11111111-2222-4333-8444-555555555555}: installed (package {00000000-0000-4000-8000-0000000000A1}) -> "
+       "installed (package {00000000-0000-4000-8000-0000000000A1})"},
+      // Its silent run installs nothing (it ends with 20): the product is registered all the same.
+      {"same", 22, "before the run: the package's silent installation, exit code 20"},
+      {"legacy-v1", 20, "product {11111111-2222-4333-8444-555555555555}: not installed -> not installed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.installed);
+    TestPackage package;
+    package.Write({IfEquals("NEEDSUPGRADE", "TRUE"), ExitWith(21), End(), IfEquals("MAINTENANCE", "TRUE"), ExitWith(22),
+                   End(), ExitWith(20)});
+    const RunReport report = package.Run({"--os", "xp-sp2", "--installed", c.installed});
+    EXPECT_EQ(report.exitCode, c.exitCode);
+    ASSERT_FALSE(report.installer.empty());
+    EXPECT_EQ(report.installer.front(), c.before);
+  }
+}
+
 TEST(ZevsimWizard, TheSetupsArgumentsReachTheScript) {
   struct Case {
     const char* arguments;
