@@ -1,11 +1,7 @@
 // Entry point of the setup program.
 #include <windows.h>
 
-#include "setup/commands/built_in_commands.h"
-#include "setup/commands/plugin_host.h"
 #include "setup/core/setup_process.h"
-#include "setup/engine/engine_context.h"
-#include "setup/engine/engine_script_host.h"
 #include "setup/platform/win32/process_setup.h"
 #include "setup/platform/win32/win32_archive_library.h"
 #include "setup/platform/win32/win32_file_system.h"
@@ -18,8 +14,7 @@
 #include "setup/platform/win32/win32_system_info.h"
 #include "setup/platform/win32/win32_ui_loop.h"
 #include "setup/platform/win32/win32_window_system.h"
-#include "setup/startup/startup.h"
-#include "setup/ui/dialog_pool.h"
+#include "setup/startup/setup_program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   zev::win32::PrepareProcess();
@@ -40,17 +35,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                                    machine, facts,  installer, loop,      windows, processes};
 
   zev::SetupProcess process(files, system);
-  zev::EngineContext context(platform, process);
-  zev::ui::DialogPool dialogs(context);
-  context.Use(static_cast<zev::DialogService&>(dialogs));
-  context.Use(static_cast<zev::ProgressService&>(dialogs));
-  context.Use(static_cast<zev::BackgroundService&>(dialogs));
-  zev::LibraryPlugins plugins(context);
-  context.Use(plugins);
-  context.Use(static_cast<zev::TrayService&>(dialogs));
-  zev::EngineScriptHost engine(context);
-  zev::AddBuiltInCommands(engine.Commands());
-  zev::Startup startup(platform, process, engine);
-  int exitCode = startup.Run();
+  zev::SetupProgram program(platform, process);
+  int exitCode = program.Run();
   ExitProcess(static_cast<UINT>(exitCode));
 }

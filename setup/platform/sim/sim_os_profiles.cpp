@@ -68,6 +68,8 @@ OsProfile WindowsXpSp2LimitedUser() {
 
 OsProfile WindowsServer2003() { return Server2003("", {6, 0, 3790, 0}); }
 
+OsProfile WindowsServer2003Sp1() { return Server2003("Service Pack 1", {6, 0, 3790, 1830}); }
+
 OsProfile WindowsServer2003Sp2() { return Server2003("Service Pack 2", {6, 0, 3790, 3959}); }
 
 OsProfile WindowsVista() {

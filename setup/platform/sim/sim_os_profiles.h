@@ -13,6 +13,7 @@ OsProfile WindowsXpSp2Administrator();
 OsProfile WindowsXpSp2LimitedUser();
 // Server editions with IIS 6.
 OsProfile WindowsServer2003();
+OsProfile WindowsServer2003Sp1();
 OsProfile WindowsServer2003Sp2();
 OsProfile WindowsVista();
 // A 32-bit program on 64-bit Windows 7 (WOW64).
