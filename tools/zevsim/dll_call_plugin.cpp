@@ -39,6 +39,10 @@ bool Shaped(const Arguments& arguments, std::initializer_list<ArgumentType> type
 
 CallResult GetDevicePresentCount(PluginWorld& world, const Arguments& arguments) {
   if (!Shaped(arguments, {ArgumentType::String})) return {0, "GetDevicePresentCount takes one string"};
+  if (world.deviceHiddenAtFirstLook) {
+    world.deviceHiddenAtFirstLook = false;
+    return {0, {}};
+  }
   return {static_cast<std::uint32_t>(PresentCount(world.deviceNodes, arguments[0].text)), {}};
 }
 

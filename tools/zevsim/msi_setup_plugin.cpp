@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::uint32_t kUnknownProduct = 1605;
 constexpr std::uint32_t kUserExit = 1602;
+constexpr std::uint32_t kRestartRequired = 3010;
 
 // The installer's code for the request.
 std::uint32_t Carry(PluginWorld& world, const zev::plugins::MsiSetupRequest& request) {
@@ -22,9 +23,12 @@ std::uint32_t Carry(PluginWorld& world, const zev::plugins::MsiSetupRequest& req
     return static_cast<std::uint32_t>(installer.Install(request.packagePath, request.propertyText, {}));
   if (installer.QueryProductState(request.productCode) != zev::platform::install_state::kDefault)
     return kUnknownProduct;
-  if (zev::ToUpperAscii(request.propertyText).find("REMOVE=ALL") != std::string::npos)
-    installer.AddProduct(request.productCode, {.state = zev::platform::install_state::kAbsent});
-  return 0;
+  const bool removal = zev::ToUpperAscii(request.propertyText).find("REMOVE=ALL") != std::string::npos;
+  if (!removal) return 0;
+  // A failed removal leaves the product as it was.
+  if (world.removalCode != 0 && world.removalCode != kRestartRequired) return world.removalCode;
+  installer.AddProduct(request.productCode, {.state = zev::platform::install_state::kAbsent});
+  return world.removalCode;
 }
 
 }  // namespace

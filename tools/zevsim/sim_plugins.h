@@ -2,6 +2,7 @@
 // The package's plug-ins on the simulated machine: "Call DLL Function" and "(Un)Install MSI
 // Setup" as C++ functions behind the libraries the script names, reading their parameter texts
 // with the plug-ins' own parsers.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct PluginWorld {
   zev::sim::SimMachine& machine;
   std::vector<std::string> deviceNodes;  // usb_device.h
   PluginLog& log;
+  // The device is plugged in only after the setup first looked for it.
+  bool deviceHiddenAtFirstLook = false;
+  // The installer's answer to the removal of an installed product: 0, 1603 or 3010.
+  std::uint32_t removalCode = 0;
 };
 
 // The variables the plug-in hands back.

@@ -1,5 +1,7 @@
 #include "tools/zevsim/sim_run.h"
 
+#include <cstdint>
+
 #include "setup/core/setup_process.h"
 #include "setup/platform/sim/sim_machine.h"
 #include "setup/platform/text_util.h"
@@ -78,6 +80,15 @@ int InstallSilently(zev::sim::SimMachine& machine) {
   return exitCode;
 }
 
+std::uint32_t RemovalCode(OlderRemoval removal) {
+  switch (removal) {
+    case OlderRemoval::Error: return 1603;  // a fatal error
+    case OlderRemoval::Reboot: return 3010;
+    case OlderRemoval::Done: break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 RunReport RunPackage(const Options& options) {
@@ -94,7 +105,9 @@ RunReport RunPackage(const Options& options) {
   PackageEffects packageEffects(script, machine);
   machine.installer.duringTransaction = [&packageEffects] { packageEffects.OnTransaction(); };
   PluginLog pluginLog;
-  PluginWorld world{machine, UsbDeviceNodes(options.device == Device::Present), pluginLog};
+  PluginWorld world{machine, UsbDeviceNodes(options.device != Device::Absent), pluginLog,
+                    options.device == Device::AfterRetry, RemovalCode(options.olderRemoval)};
+  machine.processes.comRegistrationRefused = options.registrationFails;
   RegisterPlugins(script, supportFolder, std::string(kPackageFolder) + "data\\", world);
 
   std::vector<std::string> installedBefore;

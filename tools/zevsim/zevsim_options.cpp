@@ -47,7 +47,14 @@ std::vector<std::string> SplitAnswers(const std::string& list) {
   }
 }
 
-constexpr std::pair<const char*, Device> kDevices[] = {{"absent", Device::Absent}, {"present", Device::Present}};
+constexpr std::pair<const char*, Device> kDevices[] = {
+    {"absent", Device::Absent}, {"present", Device::Present}, {"after-retry", Device::AfterRetry}};
+constexpr std::pair<const char*, OlderRemoval> kOlderRemovals[] = {
+    {"done", OlderRemoval::Done}, {"error", OlderRemoval::Error}, {"reboot", OlderRemoval::Reboot}};
+constexpr std::pair<const char*, bool> kRegistrations[] = {{"works", false}, {"fails", true}};
+// Internet Explorer 5.01 without its service pack (shdocvw.dll 5.0.2919.6306), one short of
+// what setups of this kind require.
+constexpr std::pair<const char*, bool> kInternetExplorers[] = {{"current", false}, {"5.01", true}};
 constexpr std::pair<const char*, Installed> kInstalled[] = {
     {"none", Installed::None}, {"older", Installed::Older}, {"legacy-v1", Installed::LegacyV1}, {"same", Installed::Same}};
 
@@ -72,6 +79,7 @@ std::string NameOf(Value value, const std::pair<const char*, Value> (&choices)[n
 
 std::string DeviceName(Device device) { return NameOf(device, kDevices); }
 std::string InstalledName(Installed installed) { return NameOf(installed, kInstalled); }
+std::string OlderRemovalName(OlderRemoval removal) { return NameOf(removal, kOlderRemovals); }
 
 std::vector<std::string> OsNames() {
   std::vector<std::string> names;
@@ -107,7 +115,8 @@ void CheckAnswer(const std::string& answer) {
 }
 
 Options ParseOptions(const std::vector<std::string>& words) {
-  const std::vector<std::string> known = {"--os", "--answers", "--device", "--installed", "--args"};
+  const std::vector<std::string> known = {"--os",   "--answers",       "--device",       "--installed",
+                                          "--args", "--older-removal", "--registration", "--ie"};
   std::map<std::string, std::string> given;
   Options options;
   bool havePackage = false;
@@ -132,6 +141,14 @@ Options ParseOptions(const std::vector<std::string>& words) {
   if (given.count("--device")) options.device = Choose("--device", given["--device"], kDevices);
   if (given.count("--installed")) options.installed = Choose("--installed", given["--installed"], kInstalled);
   options.arguments = given.count("--args") ? given["--args"] : "";
+  if (given.count("--older-removal"))
+    options.olderRemoval = Choose("--older-removal", given["--older-removal"], kOlderRemovals);
+  if (given.count("--registration"))
+    options.registrationFails = Choose("--registration", given["--registration"], kRegistrations);
+  if (given.count("--ie") && Choose("--ie", given["--ie"], kInternetExplorers)) {
+    options.profile.internetExplorer = {5, 0, 2919, 6306};
+    options.profile.internetExplorerVersion = "5.00.2919.6306";
+  }
   return options;
 }
 

@@ -16,11 +16,14 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Device { Absent, Present };
+// after-retry: absent when the setup first looks, plugged in before it looks again.
+enum class Device { Absent, Present, AfterRetry };
 // none: a clean machine; older: an earlier revision of the package's product (an upgrade);
 // legacy-v1: the legacy TX880 driver package (ASIO DLL of file version 1.x); same: this
 // revision (a maintenance run).
 enum class Installed { None, Older, LegacyV1, Same };
+// How the removal of the older version ends: done, failed, or done but needing a restart.
+enum class OlderRemoval { Done, Error, Reboot };
 
 struct Options {
   std::filesystem::path package;
@@ -31,11 +34,15 @@ struct Options {
   Installed installed = Installed::None;
   // What the setup's command line carries after the program's name.
   std::string arguments;
+  OlderRemoval olderRemoval = OlderRemoval::Done;
+  // COM registration of libraries refused (a driver whose registration fails).
+  bool registrationFails = false;
 };
 
 // As the command line names them: "present", "legacy-v1" ...
 std::string DeviceName(Device device);
 std::string InstalledName(Installed installed);
+std::string OlderRemovalName(OlderRemoval removal);
 
 // Throws UsageError naming the option at fault.
 Options ParseOptions(const std::vector<std::string>& words);

@@ -80,7 +80,7 @@ bool SimProcesses::SetCurrentFolder(const std::string& folder) {
 
 bool SimProcesses::Register(const std::set<std::string>& known, const std::string& file, bool registering) {
   const std::string key = ToUpperAscii(file);
-  if (!files_.FileExists(file) || !known.contains(key)) return false;
+  if (comRegistrationRefused || !files_.FileExists(file) || !known.contains(key)) return false;
   if (registering)
     registered.insert(key);
   else

@@ -56,6 +56,8 @@ class SimProcesses : public platform::Processes {
   // Libraries whose DllRegisterServer/DllUnregisterServer answer S_OK, and type libraries.
   std::set<std::string> comServers;
   std::set<std::string> typeLibraries;
+  // Every registration fails, as a library whose registration entry fails does.
+  bool comRegistrationRefused = false;
   std::map<std::string, SimPlugin> plugins;
 
   // What happened, in order.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The TX880 package's script (package/TX880) on the simulated machine through zevsim, one run per
 # row of the package's states and failures: first installations on Windows XP SP2 with and
-# without the device and on Vista, an upgrade over an older version, the legacy driver of major
-# version 1, repair (MODIFY taken as a repair), removal with Back on the ready page, and the
-# systems that are refused. The package is laid out by zevpack from the source with a test stub
+# without the device (cancelled, and connected before Retry) and on Vista, an upgrade over an
+# older version (removed, failing, needing a restart), the legacy driver of major version 1,
+# repair (MODIFY taken as a repair), removal with Back on the ready page, the systems and the
+# Internet Explorer that are refused, and the ASIO driver's registration failing. The package is laid out by zevpack from the source with a test stub
 # and stand-ins for the binaries (zevsim simulates the plug-ins and the driver by name).
 #   tx880_scenarios_test.sh ZEVSIM ZEVPACK WRITE_TEST_STUB PACKAGE_SOURCE WORK_FOLDER
 # Exits 77 (skipped) where msitools or zip is not installed.
@@ -59,6 +60,12 @@ lacks "xp without the device: no INF installed" 'InstallDev('
 lacks "xp without the device: nothing installed" "$driver"
 same "xp without the device: finish after the question" "$(pages | tr '|' '\n' | tail -1)" "Finish: next"
 
+run "xp sp2, the device connected before Retry" 0 --os xp-sp2 --device after-retry \
+  --answers $wizard,next,next,box:retry,next
+has "after retry: the question" "$device_missing -> retry"
+has "after retry: the INFs installed" '"CorvaneUsb2.inf", "USB\VID_0A4D&PID_88A0&MI_00") = TRUE'
+has "after retry: the driver" "$driver"
+
 run "vista" 0 --os vista --answers $wizard,next,next
 same "vista: no device page" "$(pages)" \
   "Welcome: next|LicenseCheck: check:AcceptCheck, next|StartMenu: next|StartInstallation: next|Progress|Finish: next|"
@@ -70,6 +77,21 @@ run "an older version first" 0 --os vista --installed older --answers next,$wiza
 same "older: the prerequisite page, then the wizard" "$(pages | cut -d'|' -f1-2)" "Prereq: next|ProgressPrereq"
 has "older: removed through the installer plug-in" '(Un)Install MSI Setup'
 has "older: then installed" "$driver"
+
+older_error='"Corvane TX880 Drivers Setup": "Unable to uninstall old version of Corvane TX880 Drivers. Please uninstall it yourself using Control Panel Add-Remove Programs before attempting to install this product.'
+run "an older version that cannot be removed" 0 --os vista --installed older --older-removal error --answers next
+has "older, error: the box" "$older_error"
+lacks "older, error: nothing installed" "$driver"
+restart='"Corvane TX880 Drivers Setup": "Your computer needs to be restarted before Corvane TX880 Drivers Setup can continue.'
+run "an older version whose removal needs a restart, cancelled" 0 --os vista --installed older --older-removal reboot \
+  --answers next,box:cancel
+has "older, reboot: the question" "$restart"
+lacks "older, reboot, cancelled: no resume entry" 'CurrentVersion\Run\'
+lacks "older, reboot, cancelled: nothing installed" "$driver"
+run "an older version whose removal needs a restart, restarted" 0 --os vista --installed older --older-removal reboot \
+  --answers next,box:ok
+has "older, reboot, OK: the resume entry" '+ HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run\'
+lacks "older, reboot, OK: nothing installed before the restart" "$driver"
 
 run "the legacy driver of version 1" 0 --os xp-sp2 --device present --installed legacy-v1 --answers next,$wizard,next,next,next
 same "legacy: the prerequisite page" "$(pages | cut -d'|' -f1)" "Prereq: next"
@@ -90,6 +112,14 @@ run "removal, Back on the ready page" 0 --os vista --installed same --args "REMO
 same "removal: back to maintenance" "$(pages)" \
   "Maintenance: next|StartInstallation: back|Maintenance: next|StartInstallation: next|Progress|Finish: next|"
 has "removal: the driver gone" '- C:\Program Files\Corvane\TX880\TX880Asio.dll'
+
+run "internet explorer 5.01 without its service pack" 0 --os xp-sp2 --ie 5.01
+has "old IE: the text" '"Corvane TX880 Drivers Setup Error": "This product requires Internet Explorer 5.01 Service Pack 1 or later. Please install it and try again."'
+same "old IE: no page" "$(section pages | tr -d ' ')" "(none)"
+
+run "the ASIO driver's registration fails" 0 --os vista --registration fails --answers $wizard,next,next
+has "registration fails: the box" '"Corvane TX880 Drivers": "The ASIO driver failed to install." [ok]'
+same "registration fails: the finish page after it" "$(pages | tr '|' '\n' | tail -1)" "Finish: next"
 
 for system in 2000 2003-sp1; do
   run "windows $system refused" 0 --os $system
