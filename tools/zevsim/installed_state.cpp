@@ -17,6 +17,8 @@ constexpr const char* kLegacyAsioDll = "Driver\\TX880asio.dll";
 constexpr const char* kLegacyAsioKey = "SOFTWARE\\ASIO\\TX880 ASIO driver";
 constexpr const char* kLegacyUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvane TX880 driver";
 constexpr zev::platform::FileVersion kLegacyVersion{1, 2, 0, 40};
+// A later generation installed the same way, which the package leaves alone.
+constexpr zev::platform::FileVersion kLegacyVersion2{2, 0, 0, 1};
 
 void RegisterProduct(zev::sim::SimMachine& machine, const zev::ScriptLists& script, const std::string& packageCode) {
   machine.installer.AddProduct(script.productCode, {.state = zev::platform::install_state::kDefault,
@@ -24,7 +26,7 @@ void RegisterProduct(zev::sim::SimMachine& machine, const zev::ScriptLists& scri
                                                                    {"ProductName", script.productTitle}}});
 }
 
-void InstallLegacyPackage(zev::sim::SimMachine& machine) {
+void InstallLegacyPackage(zev::sim::SimMachine& machine, const zev::platform::FileVersion& version) {
   zev::sim::SimFileSystem& files = machine.files;
   const std::string product =
       zev::WithTrailingBackslash(machine.machine.SpecialFolder(csidl::kProgramFiles)) + kLegacyProduct;
@@ -34,7 +36,7 @@ void InstallLegacyPackage(zev::sim::SimMachine& machine) {
   files.WriteText(product + "Driver\\TX880usb.inf", "legacy driver information");
   files.WriteText(product + "TX880 installer.exe", "legacy installer");
   files.WriteText(product + "ReadMe.txt", "legacy read-me");
-  machine.facts.fileVersions[zev::ToUpperAscii(asioDll)] = kLegacyVersion;
+  machine.facts.fileVersions[zev::ToUpperAscii(asioDll)] = version;
   // Its DllUnregisterServer answers as a COM server's does.
   machine.processes.comServers.insert(zev::ToUpperAscii(asioDll));
   for (int folder : {csidl::kCommonPrograms, csidl::kPrograms}) {
@@ -62,7 +64,8 @@ void PrepareInstalled(Installed installed, const zev::ScriptLists& script, zev::
       if (machine.installer.QueryProductState(script.productCode) != zev::platform::install_state::kDefault)
         RegisterProduct(machine, script, script.revisionCode);
       return;
-    case Installed::LegacyV1: return InstallLegacyPackage(machine);
+    case Installed::LegacyV1: return InstallLegacyPackage(machine, kLegacyVersion);
+    case Installed::LegacyV2: return InstallLegacyPackage(machine, kLegacyVersion2);
   }
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: zevsim PACKAGE --os xp-sp2|xp-sp2-limited|2003-sp1|2000|vista|7-x64\n"
     "              [--answers ANSWER,...] [--device present|absent|after-retry]\n"
-    "              [--installed none|older|legacy-v1|same] [--args \"NAME=VALUE ...\"]\n"
+    "              [--installed none|older|legacy-v1|legacy-v2|same] [--args \"NAME=VALUE ...\"]\n"
     "              [--older-removal done|error|reboot] [--registration works|fails] [--ie current|5.01]\n"
     "answers: next, back, cancel, a button's caption (install), check:NAME, uncheck:NAME,\n"
     "         click:NAME, radio:NAME, type:NAME=TEXT, box:ok|cancel|abort|retry|ignore|yes|no,\n"

@@ -56,7 +56,8 @@ constexpr std::pair<const char*, bool> kRegistrations[] = {{"works", false}, {"f
 // what setups of this kind require.
 constexpr std::pair<const char*, bool> kInternetExplorers[] = {{"current", false}, {"5.01", true}};
 constexpr std::pair<const char*, Installed> kInstalled[] = {
-    {"none", Installed::None}, {"older", Installed::Older}, {"legacy-v1", Installed::LegacyV1}, {"same", Installed::Same}};
+    {"none", Installed::None}, {"older", Installed::Older}, {"legacy-v1", Installed::LegacyV1},
+    {"legacy-v2", Installed::LegacyV2}, {"same", Installed::Same}};
 
 template <typename Value, std::size_t n>
 Value Choose(const std::string& option, const std::string& value, const std::pair<const char*, Value> (&choices)[n]) {

@@ -21,7 +21,8 @@ enum class Device { Absent, Present, AfterRetry };
 // none: a clean machine; older: an earlier revision of the package's product (an upgrade);
 // legacy-v1: the legacy TX880 driver package (ASIO DLL of file version 1.x); same: this
 // revision (a maintenance run).
-enum class Installed { None, Older, LegacyV1, Same };
+// legacy-v2: the same legacy layout with an ASIO DLL of version 2.x.
+enum class Installed { None, Older, LegacyV1, LegacyV2, Same };
 // How the removal of the older version ends: done, failed, or done but needing a restart.
 enum class OlderRemoval { Done, Error, Reboot };
 

@@ -35,7 +35,7 @@ TEST(ZevsimOptions, BadCommandLinesAreRefusedNamingTheFault) {
       {{"pkg", "--os", "vista", "--registration", "no"}, "zevsim: --registration: \"no\" is none of works, fails"},
       {{"pkg", "--os", "vista", "--ie", "6"}, "zevsim: --ie: \"6\" is none of current, 5.01"},
       {{"pkg", "--os", "vista", "--installed", "v1"},
-       "zevsim: --installed: \"v1\" is none of none, older, legacy-v1, same"},
+       "zevsim: --installed: \"v1\" is none of none, older, legacy-v1, legacy-v2, same"},
       {{"pkg", "--os", "vista", "--answers", "next,,next"}, "zevsim: --answers: an empty answer in \"next,,next\""},
       {{"pkg", "--os", "vista", "--answers", "box:maybe"},
        "zevsim: --answers: \"box:maybe\" names no message box button (ok, cancel, abort, retry, ignore, yes, no)"},

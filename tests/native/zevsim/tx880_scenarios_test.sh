@@ -100,6 +100,11 @@ has "legacy: its ASIO key gone" '- HKLM\SOFTWARE\ASIO\TX880 ASIO driver\'
 
 run "no legacy driver, no older version" 0 --os vista --answers $wizard,next,next
 lacks "none: no prerequisite page" "Prereq"
+run "a legacy driver of version 2" 0 --os vista --installed legacy-v2 --answers $wizard,next,next
+lacks "legacy v2: no prerequisite page" "Prereq"
+lacks "legacy v2: its folder stays" '- C:\Program Files\Corvane\TX880\Driver\'
+lacks "legacy v2: its ASIO key stays" '- HKLM\SOFTWARE\ASIO\TX880 ASIO driver\'
+has "legacy v2: the new driver beside it" "$driver"
 
 run "repair" 0 --os xp-sp2 --device present --installed same --args REPAIR=TRUE --answers next,next,next,next
 same "repair: maintenance, device, ready" "$(pages)" \
