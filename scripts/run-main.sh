@@ -27,60 +27,13 @@ zev_wine_begin "$build" main-job --display
 log=$WINEPREFIX/drive_c/setup.log
 zev_wine_set_version setup.exe winxp
 source tests/wine/scripts/tx880_table.sh
-wizard_titles "Corvane TX880 Drivers"
 rm -f "$ZEV_ARTIFACTS_DIR"/*.png
-pages=()
 
-# page NAME KEYS...: waits for the next page, keeps a screenshot, then presses the keys.
-page=""
-page() {
-  local name=$1
-  shift
-  page=$(wait_page "$page")
-  shot "$name"
-  pages+=("$name")
-  key "$@"
-}
-
-# progress_and_finish PROGRESS FINISH: the progress page, caught as soon as it shows, then the
-# finish page. A short run may be over before the progress page could be caught: the page that
-# stays is then the finish page.
-progress_and_finish() {
-  local shown
-  shown=$(wait_page "$page")
-  zev_wine_screenshot "$1" >/dev/null
-  sleep 1.5
-  if [[ $(visible_windows "$page_title") == "$shown" ]]; then
-    rm -f "$ZEV_ARTIFACTS_DIR/$1.png"
-    echo "the progress page came and went before it could be caught"
-    page=$shown
-    shot "$2"
-    pages+=("$2")
-    key Return
-    return
-  fi
-  echo "screenshot: $ZEV_ARTIFACTS_DIR/$1.png"
-  pages+=("$1")
-  page=$shown
-  page "$2" Return
-}
+source tests/wine/scripts/tx880_wizard_steps.sh
 
 echo
 echo "installation through the wizard (Windows XP):"
-cd "$package"
-zev_wine_start setup.exe '/l=C:\setup.log'
-cd "$root"
-page 1-welcome Return
-page 2-licence alt+a Return
-page 3-startmenu Return
-page 4-device Return
-page 5-ready Return
-progress_and_finish 6-progress 7-finish
-install_status=0
-wait "$ZEV_WINE_PID" || install_status=$?
-echo "setup exit code: $install_status"
-((install_status == 0)) || fail "the setup ended with $install_status"
-installed "installed" xp
+install_through_wizard "$package"
 install_result="installed, as the table says"
 
 echo
@@ -92,16 +45,7 @@ stream_result=$([[ $stream_status == 0 ]] && echo "streamed, audio checked both 
 
 echo
 echo "removal as the uninstall shortcut starts it (REMOVE=TRUE UNINSTALL=YES MODIFY=FALSE), through its pages:"
-page=""
-zev_wine_start "$(linux_path "$cache\\setup.exe")" REMOVE=TRUE UNINSTALL=YES MODIFY=FALSE '/l=C:\setup.log'
-page 8-maintenance Return
-page 9-ready-to-remove Return
-progress_and_finish 10-progress 11-finish
-remove_status=0
-wait "$ZEV_WINE_PID" || remove_status=$?
-echo "removal exit code: $remove_status"
-((remove_status == 0)) || fail "the removal ended with $remove_status"
-installed "removed" none
+remove_through_wizard
 echo "left in the engine cache until the next restart (the running program and its library):"
 { ls "$(linux_path "$cache")" 2>/dev/null || true; } | sed 's/^/  /'
 removal_result="nothing of the package left"

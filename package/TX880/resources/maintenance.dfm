@@ -157,7 +157,7 @@ object Maintenance: TForm
     Width = 440
     Height = 26
     AutoSize = False
-    Caption = 'Setup found $TITLE$ on this computer. What do you want it to do?'
+    Caption = 'What do you want Setup to do with $TITLE$?'
     WordWrap = True
   end
   object RepairRadio: TRzRadioButton
