@@ -18,8 +18,8 @@ std::string PasswordOf(const ScriptLists& script, const std::string& block) {
   const std::vector<std::string>& keys = script.WebMediaKeys;
   std::optional<std::string> offline;
   for (std::size_t i = 0; i + 1 < keys.size(); i += 2) {
-    if (ToUpperAscii(keys[i]) == ToUpperAscii(block)) return UnscrambledPassword(keys[i + 1]).value_or("");
-    if (!offline && ToUpperAscii(keys[i]) == "OFFLINE") offline = keys[i + 1];
+    if (EqualsIgnoreCase(keys[i], block)) return UnscrambledPassword(keys[i + 1]).value_or("");
+    if (!offline && EqualsIgnoreCase(keys[i], "offline")) offline = keys[i + 1];
   }
   return offline ? UnscrambledPassword(*offline).value_or("") : std::string();
 }

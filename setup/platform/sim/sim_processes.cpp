@@ -24,7 +24,7 @@ std::string ProgramOf(const std::string& commandLine) {
 
 const SimProgram* SimProcesses::Find(const std::string& path) const {
   for (const auto& [name, program] : programs)
-    if (ToUpperAscii(name) == ToUpperAscii(path)) return &program;
+    if (EqualsIgnoreCase(name, path)) return &program;
   return nullptr;
 }
 
@@ -112,7 +112,7 @@ platform::PluginOutcome SimProcesses::CallPlugin(const platform::PluginCall& cal
     std::lock_guard lock(mutex_);
     pluginsCalled.push_back(call.library);
     for (const auto& [path, found] : plugins)
-      if (ToUpperAscii(path) == ToUpperAscii(call.library)) plugin = found;
+      if (EqualsIgnoreCase(path, call.library)) plugin = found;
   }
   if (!plugin) return {};
   return plugin(call);

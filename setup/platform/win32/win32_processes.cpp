@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "setup/platform/text_util.h"
+#include "setup/platform/win32/ansi_text.h"
 #include "setup/platform/win32/dynamic_function.h"
 #include "setup/platform/win32/process_setup.h"
 #include "setup/platform/win32/unique_handles.h"
@@ -66,15 +67,6 @@ class RegistrationScope {
   bool initialised_;
   std::string previous_;
 };
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
-  wide.resize(static_cast<std::size_t>(length - 1));
-  return wide;
-}
 
 std::string ObjectName(HANDLE object, const char* fallback) {
   char name[256] = {};
@@ -197,7 +189,7 @@ bool Win32Processes::RegisterLibrary(const std::string& library, bool registerin
 bool Win32Processes::RegisterTypeLibrary(const std::string& file, bool registering) {
   if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
   RegistrationScope scope(file);
-  const std::wstring path = Wide(file);
+  const std::wstring path = WideFromAnsi(file);
   ITypeLib* raw = nullptr;
   if (FAILED(LoadTypeLib(path.c_str(), &raw)) || !raw) return false;
   struct Release {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "setup/platform/error.h"
+#include "setup/platform/win32/ansi_text.h"
 #include "setup/platform/win32/dynamic_function.h"
 
 namespace zev::win32 {
@@ -101,12 +102,7 @@ std::string Win32SystemInfo::LongTimeText() {
 void Win32SystemInfo::EndProcessNow(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
 
 std::u16string Win32SystemInfo::AnsiToUtf16(std::string_view text) {
-  if (text.empty()) return {};
-  int inputLength = static_cast<int>(text.size());
-  int length = MultiByteToWideChar(CP_ACP, 0, text.data(), inputLength, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), inputLength, wide.data(), length);
+  const std::wstring wide = WideFromAnsi(text);
   return std::u16string(wide.begin(), wide.end());
 }
 

@@ -18,3 +18,11 @@ expect() {
 same() {
   if [[ $2 == "$3" ]]; then echo "ok   $1"; else echo "FAIL $1: got '$2', expected '$3'"; failures=$((failures + 1)); fi
 }
+
+# require_tools TOOL...: ends the test as skipped (77) when one of the tools is not installed.
+require_tools() {
+  local tool
+  for tool; do
+    command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+  done
+}

@@ -7,9 +7,7 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/program_test.sh"
 zevpack=$1 zevc=$2 work=$3
-for tool in wixl msibuild msiinfo zip unzip; do
-  command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 77; }
-done
+require_tools wixl msibuild msiinfo zip unzip
 rm -rf "$work"
 mkdir -p "$work/support/pages" "$work/files" "$work/tmp"
 cd "$work" || exit 1

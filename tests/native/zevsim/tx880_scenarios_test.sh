@@ -2,18 +2,17 @@
 # The TX880 package's script (package/TX880) on the simulated machine through zevsim, one run per
 # row of the package's states and failures: first installations on Windows XP SP2 with and
 # without the device (cancelled, and connected before Retry) and on Vista, an upgrade over an
-# older version (removed, failing, needing a restart), the legacy driver of major version 1,
+# older version (removed, failing, needing a restart), the legacy driver of major version 1 (and 2),
 # repair (MODIFY taken as a repair), removal with Back on the ready page, the systems and the
-# Internet Explorer that are refused, and the ASIO driver's registration failing. The package is laid out by zevpack from the source with a test stub
-# and stand-ins for the binaries (zevsim simulates the plug-ins and the driver by name).
+# Internet Explorer that are refused, and the ASIO driver's registration failing. The package
+# is laid out by zevpack from the source with a test stub and stand-ins for the binaries
+# (zevsim simulates the plug-ins and the driver by name).
 #   tx880_scenarios_test.sh ZEVSIM ZEVPACK WRITE_TEST_STUB PACKAGE_SOURCE WORK_FOLDER
 # Exits 77 (skipped) where msitools or zip is not installed.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/program_test.sh"
 zevsim=$1 zevpack=$2 write_stub=$3 source=$4 work=$5
-for tool in wixl msibuild zip; do
-  command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 77; }
-done
+require_tools wixl msibuild zip
 rm -rf "$work"
 mkdir -p "$work/tmp" "$work/support" "$work/files"
 cd "$work" || exit 1

@@ -7,9 +7,7 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/program_test.sh"
 zevsim=$1 zevpack=$2 write_stub=$3 sample=$4 work=$5
-for tool in wixl msibuild zip; do
-  command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 77; }
-done
+require_tools wixl msibuild zip
 rm -rf "$work"
 mkdir -p "$work/tmp"
 cd "$work" || exit 1
